@@ -1,0 +1,3 @@
+#pragma once
+// The main routine: builds the main window, runs its loop, stores its settings, destroys it.
+void RunApplication();

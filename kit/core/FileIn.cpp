@@ -1,0 +1,106 @@
+#include "kit/core/FileIn.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+constexpr size_t kChunk = 1 << 20;
+}
+
+bool FileIn::Open(std::string_view path)
+{
+    Close();
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    buf_.resize(kChunk);
+    pos_ = end_ = 0;
+    eof_ = false;
+    return true;
+}
+
+void FileIn::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    pos_ = end_ = 0;
+    eof_ = true;
+}
+
+bool FileIn::Fill()
+{
+    if (eof_ || fd_ < 0)
+        return false;
+    if (pos_ > 0) { // keep the unread tail at the front
+        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == buf_.size())
+        buf_.resize(buf_.size() * 2);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) { // end or read error: no more data either way
+            eof_ = true;
+            return false;
+        }
+        end_ += static_cast<size_t>(n);
+        return true;
+    }
+}
+
+bool FileIn::IsEof()
+{
+    if (pos_ < end_)
+        return false;
+    return !Fill();
+}
+
+void FileIn::GetLine(std::string& line)
+{
+    line.clear();
+    for (;;) {
+        const char* start = buf_.data() + pos_;
+        const size_t avail = end_ - pos_;
+        const void* lf = avail ? std::memchr(start, '\n', avail) : nullptr;
+        if (lf) {
+            size_t len = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            pos_ += len + 1;
+            if (len && start[len - 1] == '\r')
+                --len;
+            line.assign(start, len);
+            return;
+        }
+        if (!Fill()) { // last line without LF
+            line.assign(buf_.data() + pos_, end_ - pos_);
+            pos_ = end_;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return;
+        }
+    }
+}
+
+std::string FileIn::GetLine()
+{
+    std::string line;
+    GetLine(line);
+    return line;
+}
+
+} // namespace kit

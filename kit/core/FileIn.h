@@ -1,0 +1,38 @@
+#pragma once
+// Buffered line reader. A line ends at LF; a CR just before it, or at the very end of the data, is
+// dropped; the last line needs no LF. All other bytes, zero bytes included, pass unchanged.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+class FileIn {
+public:
+    FileIn() = default;
+    explicit FileIn(std::string_view path) { Open(path); }
+    ~FileIn() { Close(); }
+    FileIn(const FileIn&) = delete;
+    FileIn& operator=(const FileIn&) = delete;
+
+    bool Open(std::string_view path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    // True when no byte is left to read.
+    bool IsEof();
+    // Reads the next line into line (its buffer is reused). At the end gives an empty line.
+    void GetLine(std::string& line);
+    std::string GetLine();
+
+private:
+    bool Fill();
+
+    int fd_ = -1;
+    std::vector<char> buf_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool eof_ = false;
+};
+
+} // namespace kit

@@ -1,0 +1,162 @@
+#include "kit/core/Text.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace kit {
+
+std::string_view TrimView(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsWhite(s[b]))
+        ++b;
+    while (e > b && IsWhite(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string TrimBoth(std::string_view s)
+{
+    return std::string(TrimView(s));
+}
+
+namespace {
+
+template <bool Upper>
+void MapCase(std::string_view s, std::string& out)
+{
+    out.clear();
+    out.reserve(s.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int32_t n = static_cast<int32_t>(s.size());
+    int32_t i = 0;
+    while (i < n) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            char c = static_cast<char>(b);
+            if (Upper) {
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 32);
+            } else if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c + 32);
+            }
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int32_t start = i;
+        UChar32 cp;
+        U8_NEXT(p, i, n, cp);
+        if (cp < 0) { // not UTF-8: keep the bytes as they are
+            out.append(s.data() + start, static_cast<size_t>(i - start));
+            continue;
+        }
+        const UChar32 mapped = Upper ? u_toupper(cp) : u_tolower(cp);
+        if (mapped == cp) {
+            out.append(s.data() + start, static_cast<size_t>(i - start));
+            continue;
+        }
+        uint8_t buf[4];
+        int32_t len = 0;
+        UBool err = false;
+        U8_APPEND(buf, len, 4, mapped, err);
+        (void)err; // a mapped code point always fits in four bytes
+        out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+    }
+}
+
+} // namespace
+
+void ToLowerInto(std::string_view s, std::string& out)
+{
+    MapCase<false>(s, out);
+}
+
+void ToUpperInto(std::string_view s, std::string& out)
+{
+    MapCase<true>(s, out);
+}
+
+std::string ToLower(std::string_view s)
+{
+    std::string out;
+    MapCase<false>(s, out);
+    return out;
+}
+
+std::string ToUpper(std::string_view s)
+{
+    std::string out;
+    MapCase<true>(s, out);
+    return out;
+}
+
+std::vector<std::string> Split(std::string_view s, std::string_view sep, bool keepEmpty)
+{
+    std::vector<std::string> parts;
+    if (sep.empty()) {
+        if (keepEmpty || !s.empty())
+            parts.emplace_back(s);
+        return parts;
+    }
+    size_t pos = 0;
+    for (;;) {
+        const size_t hit = s.find(sep, pos);
+        const std::string_view part = s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
+        if (keepEmpty || !part.empty())
+            parts.emplace_back(part);
+        if (hit == std::string_view::npos)
+            break;
+        pos = hit + sep.size();
+    }
+    return parts;
+}
+
+std::string Replace(std::string_view s, std::string_view what, std::string_view with)
+{
+    if (what.empty())
+        return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (;;) {
+        const size_t hit = s.find(what, pos);
+        if (hit == std::string_view::npos) {
+            out.append(s.substr(pos));
+            return out;
+        }
+        out.append(s.substr(pos, hit - pos));
+        out.append(with);
+        pos = hit + what.size();
+    }
+}
+
+bool Contains(std::string_view s, std::string_view what)
+{
+    return s.find(what) != std::string_view::npos;
+}
+
+bool ScanInt(std::string_view s, int& value)
+{
+    size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) >= 1 && static_cast<unsigned char>(s[i]) <= 32)
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    if (i >= s.size() || s[i] < '0' || s[i] > '9')
+        return false;
+    uint32_t n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        n = n * 10u + static_cast<uint32_t>(s[i++] - '0');
+    if (negative)
+        n = 0u - n;
+    value = static_cast<int>(n);
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,84 @@
+#pragma once
+// The result grid: a table view over a GridStore. While the grid is not ready it does no size or
+// repaint work; switching it ready shows the new content at once. Rows have a fixed height and the
+// view asks only for the cells it shows.
+#include "kit/core/GridStore.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+class Bar;
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(GridStore& store, QObject* parent = nullptr) : QAbstractTableModel(parent), store_(store) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void Reset();
+
+private:
+    friend class GridCtrl;
+    GridStore& store_;
+};
+
+class GridCtrl : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridCtrl(QWidget* parent = nullptr);
+    ~GridCtrl() override;
+
+    GridStore& Store() { return store_; }
+    const GridStore& Store() const { return store_; }
+
+    // Shape
+    void Ready(bool ready);
+    bool IsReady() const { return ready_; }
+    void Reset();                         // no rows, no columns
+    void ClearRows();
+    int GetColumnCount() const { return store_.GetColumnCount(); }
+    int GetRowCount() const { return store_.GetRowCount(); }
+    void AddColumn(std::string_view title, int width);
+    void SetHeader(int col, std::string_view text);
+    std::string_view GetHeader(int col) const { return store_.GetColumn(col).title; }
+    int GetColumnWidth(int col) const { return store_.GetColumn(col).width; }
+
+    // Cells
+    std::string_view Get(int row, int col) const { return store_.Get(row, col); }
+    void Set(int row, int col, std::string_view text);
+    void SetRow(int row, const std::vector<std::string_view>& cells);
+    void SetRowColor(int row, uint32_t rgb);
+    void SetColumnColor(int col, uint32_t rgb);
+    void Refresh();
+
+    // Cursor and selection (rows)
+    int GetCursor() const;                // -1 without a cursor
+    void SetCursor(int row);
+    bool IsSelected(int row) const;       // the cursor row always counts
+    std::vector<int> GetSelectedRows() const;
+
+    std::function<void()> WhenLeftDouble;
+    std::function<void(Bar&)> WhenBar;    // builds the context menu
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Changed();
+    GridStore store_;
+    GridModel* model_;
+    bool ready_ = true;
+};
+
+} // namespace kit

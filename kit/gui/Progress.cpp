@@ -1,0 +1,109 @@
+#include "kit/gui/Progress.h"
+
+#include "kit/gui/Prompt.h"
+#include "kit/gui/QtText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kit {
+
+namespace {
+int g_cancel_after = 0;
+int g_tests = 0;
+constexpr qint64 kPumpMs = 40;
+} // namespace
+
+Progress::Progress(QWidget* owner)
+    : QDialog(owner)
+    , timer_(new QElapsedTimer)
+{
+    setWindowTitle(ToQt(GetAppTitle()));
+    setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    text_ = new QLabel(this);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setMinimumWidth(320);
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 0);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, &Progress::reject);
+    layout->addWidget(text_);
+    layout->addWidget(bar_);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    timer_->start();
+}
+
+Progress::~Progress()
+{
+    delete timer_;
+}
+
+void Progress::AlignLeft()
+{
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void Progress::SetText(std::string_view text)
+{
+    text_->setText(ToQt(text));
+}
+
+void Progress::Create()
+{
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    Pump(true);
+}
+
+void Progress::Set(int pos, int total)
+{
+    if (total > 0) {
+        bar_->setRange(0, total);
+        bar_->setValue(std::min(pos, total));
+    } else {
+        bar_->setRange(0, 0);
+    }
+    Pump(false);
+}
+
+bool Progress::Canceled()
+{
+    if (g_cancel_after > 0 && ++g_tests >= g_cancel_after)
+        canceled_ = true;
+    Pump(false);
+    return canceled_;
+}
+
+void Progress::Close()
+{
+    hide();
+    close();
+}
+
+void Progress::CancelAfterTests(int n)
+{
+    g_cancel_after = n;
+    g_tests = 0;
+}
+
+void Progress::reject()
+{
+    canceled_ = true;
+}
+
+void Progress::Pump(bool force)
+{
+    if (force || timer_->elapsed() >= kPumpMs) {
+        QApplication::processEvents();
+        timer_->restart();
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,46 @@
+#pragma once
+// Progress window of a long command: a text line, a bar and a Cancel button. It is window-modal over
+// its owner, so the user cannot start a second command meanwhile. Set() and Canceled() let pending
+// events through, at most every few tens of milliseconds, so calling them per line costs next to
+// nothing.
+#include <QDialog>
+
+#include <string_view>
+
+class QLabel;
+class QProgressBar;
+class QElapsedTimer;
+
+namespace kit {
+
+class Progress : public QDialog {
+    Q_OBJECT
+public:
+    explicit Progress(QWidget* owner = nullptr);
+    ~Progress() override;
+
+    void AlignLeft();
+    void SetText(std::string_view text);
+    void Create();                 // show at once and take the focus
+    void Set(int pos, int total);
+    bool Canceled();               // true once Cancel was pressed
+    void Hide() { hide(); }
+    void Close();
+
+    // Test seam: the n-th cancel test (counted over all windows from now) and every later one
+    // answers true, as if the user had pressed Cancel. 0 switches it off.
+    static void CancelAfterTests(int n);
+
+protected:
+    void reject() override; // Esc or Cancel
+
+private:
+    void Pump(bool force);
+
+    QLabel* text_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QElapsedTimer* timer_ = nullptr;
+    bool canceled_ = false;
+};
+
+} // namespace kit

@@ -1,0 +1,130 @@
+#include "search/SplitCsv.h"
+
+namespace {
+
+// Removes the two outer quotes of a field that begins and ends with one, then undoes every pair of
+// double quotes, left to right.
+void CloseField(std::string& t)
+{
+    if (!t.empty() && t.front() == '"' && t.back() == '"') {
+        if (t.size() == 1) {
+            t.clear();
+            return;
+        }
+        t.erase(t.size() - 1);
+        t.erase(0, 1);
+    }
+    const size_t first = t.find("\"\"");
+    if (first == std::string::npos)
+        return;
+    size_t w = first;
+    for (size_t r = first; r < t.size();) {
+        if (t[r] == '"' && r + 1 < t.size() && t[r + 1] == '"') {
+            t[w++] = '"';
+            r += 2;
+        } else {
+            t[w++] = t[r++];
+        }
+    }
+    t.resize(w);
+}
+
+} // namespace
+
+void SplitCsvInto(std::string_view line, int delim, std::vector<std::string>& fields, size_t& count)
+{
+    count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == fields.size())
+            fields.emplace_back();
+        std::string& f = fields[count];
+        f.clear();
+        return f;
+    };
+    std::string* field = &next();
+    bool quoted = false;
+    const char* p = line.data();
+    const size_t n = line.size();
+    size_t run = 0; // start of the bytes not yet appended
+    for (size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == '\n' || static_cast<int>(static_cast<signed char>(c)) == delim)) {
+            field->append(p + run, i - run);
+            CloseField(*field);
+            ++count;
+            field = &next();
+            run = i + 1;
+        } else if (c == '\0') {
+            field->append(p + run, i - run);
+            run = i + 1;
+        }
+    }
+    field->append(p + run, n - run);
+    CloseField(*field);
+    ++count;
+}
+
+std::vector<std::string> SplitCsv(std::string_view line, int delim)
+{
+    std::vector<std::string> fields;
+    size_t count = 0;
+    SplitCsvInto(line, delim, fields, count);
+    fields.resize(count);
+    return fields;
+}
+
+int CsvDelimiter(std::string_view firstLine)
+{
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : firstLine) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == ',')
+            ++commas;
+        else if (c == ';')
+            ++semicolons;
+        else if (c == '\t')
+            ++tabs;
+    }
+    if (semicolons > tabs && semicolons > commas)
+        return ';';
+    if (tabs > commas)
+        return '\t';
+    return ',';
+}
+
+void AppendQuotedField(std::string& out, std::string_view field)
+{
+    out.push_back('"');
+    size_t run = 0;
+    for (size_t i = 0; i < field.size(); ++i)
+        if (field[i] == '"') {
+            out.append(field.data() + run, i + 1 - run);
+            out.push_back('"');
+            run = i + 1;
+        }
+    out.append(field.data() + run, field.size() - run);
+    out.push_back('"');
+}
+
+void RowTextInto(const std::vector<std::string>& fields, size_t count, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (i)
+            out.push_back(',');
+        AppendQuotedField(out, fields[i]);
+    }
+}
+
+std::string RowText(const std::vector<std::string>& fields, size_t count)
+{
+    std::string out;
+    RowTextInto(fields, count, out);
+    return out;
+}

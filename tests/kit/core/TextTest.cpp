@@ -1,0 +1,60 @@
+#include "kit/core/Text.h"
+
+#include <gtest/gtest.h>
+
+TEST(Text, TrimsExactlyTheSixWhiteSpaceBytes)
+{
+    EXPECT_EQ(kit::TrimBoth(" \t\n\v\f\rab c\r\n "), "ab c");
+    EXPECT_EQ(kit::TrimBoth("\xc2\xa0x"), "\xc2\xa0x"); // no-break space is not white space here
+    EXPECT_EQ(kit::TrimBoth(""), "");
+}
+
+TEST(Text, CasesCodePointByCodePoint)
+{
+    struct Case {
+        const char* in;
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"Smith", "smith", "SMITH"},
+        {"\xc3\x89mile", "\xc3\xa9mile", "\xc3\x89MILE"},           // É
+        {"stra\xc3\x9f" "e", "stra\xc3\x9f" "e", "STRA\xc3\x9f" "E"}, // ß keeps one code point
+        {"\xff" "Ab", "\xff" "ab", "\xff" "AB"},                     // bytes that are not UTF-8 pass
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kit::ToLower(c.in), c.lower) << c.in;
+        EXPECT_EQ(kit::ToUpper(c.in), c.upper) << c.in;
+    }
+}
+
+TEST(Text, SplitKeepsOrDropsEmptyParts)
+{
+    EXPECT_EQ(kit::Split(",a,,b,", ",", true), (std::vector<std::string>{"", "a", "", "b", ""}));
+    EXPECT_EQ(kit::Split("==a====b==", "==", false), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(kit::Split("", ",", true), (std::vector<std::string>{""}));
+}
+
+TEST(Text, ReplaceDoesNotRescanInsertedText)
+{
+    EXPECT_EQ(kit::Replace("a|  b", "| ", "|"), "a| b");
+    EXPECT_EQ(kit::Replace("aaa", "a", "aa"), "aaaaaa");
+}
+
+TEST(Text, ScanIntReadsLikeTheSettings)
+{
+    struct Case {
+        const char* in;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {{"30 days", true, 30}, {" -5", true, -5}, {"+7", true, 7}, {"", false, 0},
+                          {"x1", false, 0},      {"4294967297", true, 1}};
+    for (const Case& c : cases) {
+        int v = 0;
+        EXPECT_EQ(kit::ScanInt(c.in, v), c.ok) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.in;
+        }
+    }
+}
