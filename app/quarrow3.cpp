@@ -1,22 +1,30 @@
 #include "app/quarrow3.h"
 
+#include "app/WindowSettings.h"
+#include "kit/core/NativePath.h"
 #include "kit/core/Text.h"
 #include "kit/gui/Prompt.h"
+#include "resources/Images.h"
 
 #include <QStyle>
 
 quarrow3::quarrow3()
 {
+    Icon(Images::quarrow(), Images::quarrow64());
+
     version = "2.1.7";
     int number = 0;
     kit::ScanInt(kit::Replace(kit::Replace(version, ".", ""), "-", ""), number);
     versionnumber = number;
     buildid = "WIN32QW" + std::to_string(versionnumber);
-    ApplyLayout(*this);
-    SetTitle("Quarrow " + version);
     kit::SetAppTitle("Quarrow " + version);
 
+    SetUpLayoutWithTitle(*this, "Quarrow " + version);
+    MinimizeBox();
+    MaximizeBox();
+    Sizeable();
     usesystemcharset = false;
+
     grid.setObjectName("grid");
     grid.setParent(this);
     grid.WhenBar = [this](kit::Bar& bar) { GridMenu(bar); };
@@ -24,10 +32,14 @@ quarrow3::quarrow3()
     menu.Set([this](kit::Bar& bar) { MainMenu(bar); });
     helpdialog.closebutton.WhenPush = [this] { CloseHelp(); };
 
+    if (kit::FileExists(ConfigPath()) && !LoadWindowSettings(*this, ConfigPath()))
+        kit::Exclamation("Error loading configuration file!");
+
     searchbutton.WhenPush = [this] { Search(); };
     criteria.WhenEnter = [this] { Search(); };
     clearbutton.WhenPush = [this] { ClearGrid(); };
     choosepathbutton.WhenPush = [this] { ChooseFolder(); };
+
     choosepathbutton.setToolTip("Choose Search Folder");
     choosepathbutton.setFlat(true);
     choosepathbutton.setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -53,16 +65,6 @@ quarrow3::quarrow3()
     grid.WhenLeftDouble = [this] { OpenParentFile(); };
 }
 
-quarrow3::~quarrow3()
-{
-    // The grid and the layout's controls are members: detach them before QWidget deletes children.
-    grid.setParent(nullptr);
-    for (QWidget* w : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&basepathedit),
-                       static_cast<QWidget*>(&pathlabel), static_cast<QWidget*>(&findlabel),
-                       static_cast<QWidget*>(&clearbutton), static_cast<QWidget*>(&finddroplist),
-                       static_cast<QWidget*>(&lookupdroplist), static_cast<QWidget*>(&status_label),
-                       static_cast<QWidget*>(&criteria), static_cast<QWidget*>(&choosepathbutton),
-                       static_cast<QWidget*>(&searchbutton), static_cast<QWidget*>(&matchlabel),
-                       static_cast<QWidget*>(&criterialabel)})
-        w->setParent(nullptr);
-}
+// The members go first, in reverse order of declaration, then the layout's controls in reverse table
+// order; each control leaves its parent as it goes, so the window has no children left to delete.
+quarrow3::~quarrow3() = default;

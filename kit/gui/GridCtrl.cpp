@@ -9,21 +9,24 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
 namespace kit {
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : store_.GetRowCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : store_.GetColumnCount();
+    return parent.isValid() ? 0 : cols_;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    // While the grid is not ready the store may hold fewer rows or columns than the view knows of.
+    if (!index.isValid() || index.row() >= store_.GetRowCount() || index.column() >= store_.GetColumnCount())
         return {};
     if (role == Qt::DisplayRole)
         return ToQt(store_.Get(index.row(), index.column()));
@@ -39,24 +42,48 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= cols_
+        || section >= store_.GetColumnCount())
         return {};
-    if (orientation == Qt::Horizontal) {
-        if (section < 0 || section >= store_.GetColumnCount())
-            return {};
-        return ToQt(store_.GetColumn(section).title);
-    }
-    return {};
+    return ToQt(store_.GetColumn(section).title);
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+bool GridModel::Sync()
+{
+    const int rows = store_.GetRowCount();
+    const int cols = store_.GetColumnCount();
+    if (rows < rows_ || cols < cols_) {
+        beginResetModel();
+        rows_ = rows;
+        cols_ = cols;
+        endResetModel();
+        return true;
+    }
+    if (rows_ > 0 && cols_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    if (cols > cols_) {
+        beginInsertColumns({}, cols_, cols - 1);
+        cols_ = cols;
+        endInsertColumns();
+    }
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    return false;
 }
 
 void GridModel::Reset()
 {
     beginResetModel();
+    rows_ = store_.GetRowCount();
+    cols_ = store_.GetColumnCount();
     endResetModel();
 }
 
@@ -69,15 +96,45 @@ GridCtrl::GridCtrl(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(false);
-    setWordWrap(false);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        if (!syncing_ && col >= 0 && col < store_.GetColumnCount())
+            store_.SetColumnWidth(col, width);
+    });
 }
 
 GridCtrl::~GridCtrl() = default;
+
+void GridCtrl::ApplyWidths()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < model_->cols_; ++c)
+        if (header->sectionSize(c) != store_.GetColumn(c).width)
+            header->resizeSection(c, store_.GetColumn(c).width);
+}
+
+void GridCtrl::Refresh()
+{
+    syncing_ = true;
+    model_->Sync();
+    ApplyWidths();
+    syncing_ = false;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
 
 void GridCtrl::Changed()
 {
@@ -87,17 +144,9 @@ void GridCtrl::Changed()
 
 void GridCtrl::Ready(bool ready)
 {
-    const bool was = ready_;
     ready_ = ready;
-    if (ready && !was)
+    if (ready)
         Refresh();
-}
-
-void GridCtrl::Refresh()
-{
-    model_->Reset();
-    for (int c = 0; c < store_.GetColumnCount(); ++c)
-        setColumnWidth(c, store_.GetColumn(c).width);
 }
 
 void GridCtrl::Reset()
@@ -121,8 +170,8 @@ void GridCtrl::AddColumn(std::string_view title, int width)
 void GridCtrl::SetHeader(int col, std::string_view text)
 {
     store_.SetHeader(col, text);
-    if (ready_)
-        model_->headerDataChanged(Qt::Horizontal, col, col);
+    if (ready_ && col < model_->cols_)
+        emit model_->headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void GridCtrl::Set(int row, int col, std::string_view text)
@@ -157,7 +206,7 @@ int GridCtrl::GetCursor() const
 
 void GridCtrl::SetCursor(int row)
 {
-    if (row < 0 || row >= store_.GetRowCount()) {
+    if (row < 0 || row >= model_->rows_ || model_->cols_ == 0) {
         setCurrentIndex(QModelIndex());
         return;
     }
@@ -172,10 +221,25 @@ bool GridCtrl::IsSelected(int row) const
 std::vector<int> GridCtrl::GetSelectedRows() const
 {
     std::vector<int> rows;
-    for (int r = 0; r < store_.GetRowCount(); ++r)
+    for (int r = 0; r < model_->rows_; ++r)
         if (IsSelected(r))
             rows.push_back(r);
     return rows;
+}
+
+QItemSelectionModel::SelectionFlags GridCtrl::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Ctrl never toggles single rows: the view sees the event as if Ctrl were up.
+    if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                  || event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress)) {
+        const auto* input = static_cast<const QInputEvent*>(event);
+        if (input->modifiers() & Qt::ControlModifier) {
+            std::unique_ptr<QEvent> copy(event->clone());
+            static_cast<QInputEvent*>(copy.get())->setModifiers(input->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, copy.get());
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void GridCtrl::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,7 +1,11 @@
 #pragma once
-// The result grid: a table view over a GridStore. While the grid is not ready it does no size or
-// repaint work; switching it ready shows the new content at once. Rows have a fixed height and the
-// view asks only for the cells it shows.
+// The result grid: a table view over a GridStore. While the grid is not ready the view is told nothing,
+// so filling the store costs no size or repaint work; switching it ready shows the new content at once.
+// Rows have a fixed height and the view asks only for the cells it shows.
+//
+// Selection is by whole rows: a click moves the cursor, Shift and a click selects a range, and Ctrl
+// adds nothing to the selection. Rows cannot be sorted, edited, resized or dragged; column widths can
+// be dragged in the header. Tab passes over the grid.
 #include "kit/core/GridStore.h"
 
 #include <QAbstractTableModel>
@@ -25,11 +29,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Tells the view what changed in the store since the last call: appended rows as an insertion, cell
+    // changes as a data change, anything else as a reset. True when the model was reset.
+    bool Sync();
     void Reset();
 
 private:
     friend class GridCtrl;
     GridStore& store_;
+    int rows_ = 0; // what the view has been told
+    int cols_ = 0;
 };
 
 class GridCtrl : public QTableView {
@@ -40,11 +49,12 @@ public:
 
     GridStore& Store() { return store_; }
     const GridStore& Store() const { return store_; }
+    GridModel& Model() { return *model_; }
 
     // Shape
     void Ready(bool ready);
     bool IsReady() const { return ready_; }
-    void Reset();                         // no rows, no columns
+    void Reset();                         // no rows, no columns; cursor, selection and scrolling reset
     void ClearRows();
     int GetColumnCount() const { return store_.GetColumnCount(); }
     int GetRowCount() const { return store_.GetRowCount(); }
@@ -59,7 +69,7 @@ public:
     void SetRow(int row, const std::vector<std::string_view>& cells);
     void SetRowColor(int row, uint32_t rgb);
     void SetColumnColor(int col, uint32_t rgb);
-    void Refresh();
+    void Refresh();                       // shows the store as it is now, ready or not
 
     // Cursor and selection (rows)
     int GetCursor() const;                // -1 without a cursor
@@ -71,14 +81,18 @@ public:
     std::function<void(Bar&)> WhenBar;    // builds the context menu
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Changed();
+    void ApplyWidths();
     GridStore store_;
     GridModel* model_;
     bool ready_ = true;
+    bool syncing_ = false;
 };
 
 } // namespace kit

@@ -1,0 +1,190 @@
+#include "kit/gui/Bar.h"
+#include "kit/gui/GridCtrl.h"
+
+#include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A grid with some columns and rows, shown so that clicks reach it.
+struct ShownGrid {
+    explicit ShownGrid(int rows, int cols = 3)
+    {
+        for (int c = 0; c < cols; ++c)
+            grid.AddColumn("", 60);
+        for (int r = 0; r < rows; ++r)
+            grid.SetRow(r, {std::to_string(r), "x", "y"});
+        grid.resize(400, 300);
+        grid.show();
+    }
+    QPoint RowPoint(int row) { return grid.visualRect(grid.model()->index(row, 1)).center(); }
+    void Click(int row, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, RowPoint(row));
+    }
+    kit::GridCtrl grid;
+};
+
+} // namespace
+
+TEST(GridCtrl, ModelStaysConsistentThroughFillsResetsAndReadySwitches)
+{
+    kit::GridCtrl grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.AddColumn("A", 80);
+    grid.SetRow(0, {"1", "a"}); // a row wider than the grid keeps its cells in the store
+    grid.Ready(false);
+    for (int c = 0; c < 3; ++c)
+        grid.AddColumn("", 120);
+    for (int r = 1; r < 50; ++r)
+        grid.SetRow(r, {std::to_string(r), "b", "c"});
+    grid.SetRowColor(3, 0x102030);
+    grid.Ready(true);
+    EXPECT_EQ(grid.model()->rowCount(), 50);
+    EXPECT_EQ(grid.model()->columnCount(), 4);
+    grid.Set(60, 1, "far");
+    EXPECT_EQ(grid.model()->rowCount(), 61);
+    grid.ClearRows();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    grid.Reset();
+    EXPECT_EQ(grid.model()->columnCount(), 0);
+}
+
+TEST(GridCtrl, TheViewLearnsOfAFillOnlyWhenTheGridIsReady)
+{
+    kit::GridCtrl grid;
+    grid.AddColumn("", 80);
+    grid.AddColumn("", 80);
+    int inserted = 0, resets = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    grid.Ready(false);
+    for (int r = 0; r < 1000; ++r)
+        grid.SetRow(r, {std::to_string(r), "cell"});
+    grid.AddColumn("", 120);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(inserted, 0);
+    grid.Ready(true);
+    EXPECT_EQ(grid.model()->rowCount(), 1000);
+    EXPECT_EQ(grid.model()->columnCount(), 3);
+    EXPECT_EQ(inserted, 1); // one append for the whole fill
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(999, 1), Qt::DisplayRole).toString(), "cell");
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 120);
+
+    // While not ready after rows were dropped, the view's stale rows read as empty instead of crashing.
+    grid.Ready(false);
+    grid.ClearRows();
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(500, 1), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(500, 1), Qt::BackgroundRole).isValid());
+    grid.Ready(true);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST(GridCtrl, ColoursAndHeadersReachTheView)
+{
+    kit::GridCtrl grid;
+    grid.AddColumn("", 80);
+    grid.AddColumn("", 80);
+    grid.SetRow(0, {"a", "b"});
+    grid.SetRow(1, {"c", "d"});
+    grid.SetColumnColor(0, 0xF6F4F2);
+    grid.SetRowColor(1, 0xEDECB4);
+    grid.SetHeader(1, "B");
+    const QAbstractItemModel& m = *grid.model();
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xF6, 0xF4, 0xF2));
+    EXPECT_FALSE(m.data(m.index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xED, 0xEC, 0xB4)); // row wins
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "B");
+    EXPECT_FALSE(m.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST(GridCtrl, ClicksSelectWholeRowsShiftMakesRangesCtrlNeverToggles)
+{
+    ShownGrid g(8);
+    kit::GridCtrl& grid = g.grid;
+    g.Click(2);
+    EXPECT_EQ(grid.GetCursor(), 2);
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({2}));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3); // every cell of the row
+
+    g.Click(5, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({2, 3, 4, 5}));
+
+    g.Click(7, Qt::ControlModifier); // acts as a plain click
+    EXPECT_EQ(grid.GetCursor(), 7);
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({7}));
+    g.Click(7, Qt::ControlModifier); // and does not take the row out again
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({7}));
+
+    g.Click(4, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({4, 5, 6, 7}));
+
+    grid.SetCursor(1);
+    EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>({1}));
+    grid.SetCursor(99);
+    EXPECT_EQ(grid.GetCursor(), -1);
+}
+
+TEST(GridCtrl, RightClickMovesTheCursorThenBuildsTheMenu)
+{
+    ShownGrid g(5);
+    g.Click(0);
+    int built = 0;
+    g.grid.WhenBar = [&](kit::Bar&) {
+        ++built;
+        EXPECT_EQ(g.grid.GetCursor(), 3); // the menu is built for the clicked row
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+    };
+    QContextMenuEvent event(QContextMenuEvent::Mouse, g.RowPoint(3), g.grid.viewport()->mapToGlobal(g.RowPoint(3)));
+    QApplication::sendEvent(g.grid.viewport(), &event);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(g.grid.GetCursor(), 3);
+}
+
+TEST(GridCtrl, DoubleClickOnARowReachesTheHandler)
+{
+    ShownGrid g(3);
+    int doubles = 0;
+    g.grid.WhenLeftDouble = [&] { ++doubles; };
+    QTest::mouseDClick(g.grid.viewport(), Qt::LeftButton, {}, g.RowPoint(1));
+    EXPECT_EQ(doubles, 1);
+    QTest::mouseDClick(g.grid.viewport(), Qt::LeftButton, {}, QPoint(390, 290)); // below the rows
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST(GridCtrl, ColumnsKeepTheirWidthsAndDraggedWidthsStay)
+{
+    ShownGrid g(2);
+    kit::GridCtrl& grid = g.grid;
+    QHeaderView& header = *grid.horizontalHeader();
+    EXPECT_EQ(header.sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_FALSE(header.stretchLastSection());
+    header.resizeSection(1, 200); // as a drag in the header does
+    EXPECT_EQ(grid.GetColumnWidth(1), 200);
+    grid.AddColumn("", 120);
+    grid.Refresh();
+    EXPECT_EQ(header.sectionSize(1), 200);
+    EXPECT_EQ(header.sectionSize(3), 120);
+}
+
+TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)
+{
+    ShownGrid g(3);
+    QHeaderView& header = *g.grid.horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(header.sectionPosition(0) + 20, 5));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(g.grid.model()->data(g.grid.model()->index(r, 0)).toString(), QString::number(r));
+    EXPECT_FALSE(g.grid.isSortingEnabled());
+}

@@ -1,0 +1,90 @@
+#include "kit/gui/TopWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using kit::TopWindow;
+
+TEST(TopWindow, WhereTheWindowOpens)
+{
+    const QRect work(0, 30, 1280, 970);
+    const struct {
+        const char* name;
+        QRect open, expected;
+    } cases[] = {
+        {"empty: left to the system", QRect(), QRect()},
+        {"no height: left to the system", QRect(0, 0, 500, 0), QRect(0, 0, 500, 0)},
+        {"at (0, 0): centred", QRect(0, 0, 700, 400), QRect(290, 315, 700, 400)},
+        {"larger than the work area: cut down", QRect(0, 0, 3000, 400), QRect(0, 315, 1280, 400)},
+        {"elsewhere: as given", QRect(100, 80, 624, 398), QRect(100, 80, 624, 398)},
+        {"off the screen: as given", QRect(-50, 5000, 100, 100), QRect(-50, 5000, 100, 100)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopWindow::OpenRect(c.open, work), c.expected) << c.name;
+}
+
+TEST(TopWindow, OpensCentredAndKeepsItsNormalRectangle)
+{
+    TopWindow w;
+    w.resize(300, 200);
+    w.openrect = QRect(0, 0, 300, 200);
+    EXPECT_TRUE(w.normalrect.isEmpty()); // never shown yet
+    w.Open();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.geometry().size(), QSize(300, 200));
+    EXPECT_EQ(w.geometry().center(), QRect(work.topLeft(), QSize(300, 200)).translated(
+                                         (work.width() - 300) / 2, (work.height() - 200) / 2).center());
+    EXPECT_EQ(w.normalrect, w.geometry());
+
+    w.setGeometry(40, 50, 320, 240);
+    EXPECT_EQ(w.normalrect, QRect(40, 50, 320, 240));
+    w.showMaximized();
+    EXPECT_EQ(w.normalrect, QRect(40, 50, 320, 240)); // a maximized window keeps its last normal place
+}
+
+TEST(TopWindow, OpensWhereTheSettingsSayAndMaximizedWhenAsked)
+{
+    TopWindow placed;
+    placed.openrect = QRect(100, 80, 624, 398);
+    placed.Open();
+    EXPECT_EQ(placed.geometry(), QRect(100, 80, 624, 398));
+
+    TopWindow maximized;
+    maximized.openrect = QRect(100, 80, 200, 100);
+    maximized.openmaximized = true;
+    maximized.Open();
+    EXPECT_TRUE(maximized.isMaximized());
+}
+
+TEST(TopWindow, RunEndsWithTheBreakCodeOrOneOnAClose)
+{
+    TopWindow w;
+    w.resize(200, 100);
+    QTimer::singleShot(0, &w, [&] { w.Break(9999); });
+    EXPECT_EQ(w.Run(), 9999);
+    EXPECT_FALSE(w.InLoop());
+
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    EXPECT_EQ(w.Run(), 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(TopWindow, DecorationsAndIcons)
+{
+    TopWindow w;
+    w.MinimizeBox();
+    w.MaximizeBox();
+    w.Sizeable();
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.IsSizeable());
+    QImage small(32, 32, QImage::Format_ARGB32), large(64, 64, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::blue);
+    w.Icon(small, large);
+    const QList<QSize> sizes = w.windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(64, 64)));
+}
