@@ -1,6 +1,7 @@
 #include "search/Metaphone.h"
 
 #include "kit/core/Text.h"
+#include "search/AsciiFastCase.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work,
     const std::string_view trimmed = kit::TrimView(word);
     if (trimmed.empty())
         return;
-    kit::ToUpperInto(word, work);
+    FastUpperInto(word, work);
     if (trimmed.size() == 1) {
         code = work;
         return;
@@ -167,6 +168,37 @@ std::string MetaphoneCode(std::string_view word, int codelength)
     std::string work, code;
     MetaphoneCodeInto(word, codelength, work, code);
     return code;
+}
+
+std::string MetaphoneSources(char c)
+{
+    std::string sources(1, c);
+    switch (c) {
+    case 'X':
+        sources += "SCT";
+        break;
+    case 'S':
+        sources += "CZX"; // X also becomes S at the start of a word
+        break;
+    case 'K':
+        sources += "CGQX";
+        break;
+    case 'J':
+        sources += "DG";
+        break;
+    case 'T':
+        sources += "D";
+        break;
+    case 'F':
+        sources += "PV";
+        break;
+    case '0':
+        sources += "T";
+        break;
+    default:
+        break;
+    }
+    return sources;
 }
 
 bool NextCharIs(std::string_view word, int i, std::string_view s)

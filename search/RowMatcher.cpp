@@ -1,24 +1,13 @@
 #include "search/RowMatcher.h"
 
 #include "kit/core/Text.h"
+#include "search/AsciiFastCase.h"
 #include "search/Lookups.h"
 #include "search/Metaphone.h"
 #include "search/Soundex.h"
 #include "search/SplitCsv.h"
 
 #include <algorithm>
-
-namespace {
-
-// Lower-casing changes nothing in a row of ASCII without capitals, the common case.
-bool NeedsLowering(std::string_view s)
-{
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
-    });
-}
-
-} // namespace
 
 RowMatcher::RowMatcher(std::string_view criteria, int lookup, int mode, int codelength)
     : kind_(lookup == 1   ? Kind::StartsWith
@@ -72,6 +61,14 @@ void RowMatcher::Prepare(const std::string& text)
         t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
+        if (kind_ == Kind::Metaphone) {
+            t.filtered = IsAsciiText(t.needle);
+            for (char c : t.needle) {
+                ByteSet& need = t.needs.emplace_back();
+                for (char source : MetaphoneSources(c))
+                    need.Add(static_cast<unsigned char>(source));
+            }
+        }
         return;
     }
     const bool startsWith = kind_ == Kind::StartsWith, exact = kind_ == Kind::Exact;
@@ -107,13 +104,10 @@ bool RowMatcher::Matches(std::string_view rowtext)
         return false;
     if (decided_)
         return answer_;
-    row_ = rowtext;
-    if (NeedsLowering(rowtext)) {
-        kit::ToLowerInto(rowtext, lower_);
-        row_ = lower_;
-    }
+    FastLowerInto(rowtext, lower_);
+    row_ = lower_;
     if (needFields_)
-        SplitCsvInto(row_, ',', fields_, fieldCount_);
+        SplitRow();
     if (needPlainRow_)
         BuildPlainRowText();
     if (needPrepared_)
@@ -135,7 +129,7 @@ bool RowMatcher::TermSucceeds(const Term& t)
 {
     if (t.column) {
         for (int index : t.fields)
-            if (static_cast<size_t>(index) < fieldCount_ && FieldSucceeds(t, fields_[static_cast<size_t>(index)]))
+            if (static_cast<size_t>(index) < fields_.size() && FieldSucceeds(t, fields_[static_cast<size_t>(index)]))
                 return true;
         return false;
     }
@@ -162,8 +156,10 @@ bool RowMatcher::MatchesPhonetic()
 {
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
-    for (size_t f = 0; f < fieldCount_; ++f) {
-        CodeField(fields_[f]);
+    for (std::string_view field : fields_) {
+        if (!MayMatch(field))
+            continue;
+        CodeField(field);
         for (size_t j = 0; j < tests_.size(); ++j) {
             if (done_[j] || code_.find(tests_[j].needle) == std::string::npos)
                 continue;
@@ -172,6 +168,43 @@ bool RowMatcher::MatchesPhonetic()
             done_[j] = 1;
         }
     }
+    return false;
+}
+
+bool RowMatcher::MayMatch(std::string_view field) const
+{
+    const std::string_view word = kit::TrimView(field);
+    if (kind_ == Kind::Metaphone) {
+        // Every byte of a term's code needs a byte in the field that can give it.
+        uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the row
+        unsigned char any = 0;
+        for (char c : word) {
+            const auto u = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            any |= u;
+            const uint64_t bit = uint64_t{1} << (u & 63);
+            low |= u & 64 ? 0 : bit;
+            high |= u & 64 ? bit : 0;
+        }
+        if (any >= 0x80)
+            return true;
+        const ByteSet has{{low, high}};
+        for (size_t j = 0; j < tests_.size(); ++j) {
+            const Term& t = tests_[j];
+            if (!done_[j] && (!t.filtered || std::all_of(t.needs.begin(), t.needs.end(), [&](const ByteSet& need) {
+                    return need.Meets(has);
+                })))
+                return true;
+        }
+        return false;
+    }
+    // A Soundex code of a field that is not blank has the length of every term's code and begins with
+    // the field's first byte upper-cased, so a term whose code begins otherwise cannot be equal to it.
+    if (word.empty() || static_cast<unsigned char>(word[0]) >= 0x80)
+        return true;
+    const char first = word[0] >= 'a' && word[0] <= 'z' ? static_cast<char>(word[0] - 'a' + 'A') : word[0];
+    for (size_t j = 0; j < tests_.size(); ++j)
+        if (!done_[j] && tests_[j].needle[0] == first)
+            return true;
     return false;
 }
 
@@ -187,29 +220,88 @@ void RowMatcher::BuildPreparedRow()
 {
     // One pass over the row for: a leading bar, quotes removed, commas made bars, one blank after
     // each bar removed, and for Exact Match a closing bar.
-    prepared_.assign(1, '|');
+    prepared_.resize(row_.size() + 2);
+    char* out = prepared_.data();
+    size_t n = 0;
+    out[n++] = '|';
     char previous = '|';
-    for (char c : row_) {
-        if (c == '"')
-            continue;
+    for (char c : row_) { // without branches: quotes and bars come too often to predict
+        const bool quote = c == '"';
         const char d = c == ',' ? '|' : c;
-        const bool dropped = d == ' ' && previous == '|';
-        previous = d;
-        if (!dropped)
-            prepared_.push_back(d);
+        out[n] = d;
+        n += !quote && (d != ' ' || previous != '|');
+        previous = quote ? previous : d;
     }
     if (kind_ == Kind::Exact)
-        prepared_.push_back('|');
+        out[n++] = '|';
+    prepared_.resize(n);
 }
 
 void RowMatcher::BuildPlainRowText()
 {
     plainRow_.clear();
-    for (size_t i = 0; i < fieldCount_; ++i) {
+    for (size_t i = 0; i < fields_.size(); ++i) {
         if (i)
             plainRow_.push_back(',');
         plainRow_.push_back('"');
         plainRow_ += fields_[i];
         plainRow_.push_back('"');
     }
+}
+
+void RowMatcher::SplitRow()
+{
+    if (ViewFields())
+        return;
+    size_t count = 0;
+    SplitCsvInto(row_, ',', splitFields_, count);
+    fields_.assign(splitFields_.begin(), splitFields_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// Reads the fields of a row text in the form RowText makes, without copying those that hold no
+// double quote. Any other text is refused and goes through SplitCsv. A text read here is the RowText
+// of the fields read, and SplitCsv gives those fields back from it, so both ways give the same fields.
+bool RowMatcher::ViewFields()
+{
+    fields_.clear();
+    unquoted_.clear();
+    unquotedAt_.clear();
+    const std::string_view row = row_;
+    if (row.find('\0') != std::string_view::npos) // SplitCsv drops NUL bytes
+        return false;
+    size_t p = 0;
+    for (;;) {
+        if (p >= row.size() || row[p] != '"')
+            return false;
+        size_t start = ++p;
+        bool doubled = false;
+        const size_t offset = unquoted_.size();
+        size_t q;
+        while ((q = row.find('"', p)) != std::string_view::npos && q + 1 < row.size() && row[q + 1] == '"') {
+            unquoted_.append(row.substr(start, q + 1 - start));
+            doubled = true;
+            p = start = q + 2;
+        }
+        if (q == std::string_view::npos)
+            return false;
+        if (doubled) {
+            unquoted_.append(row.substr(start, q - start));
+            unquotedAt_.push_back(fields_.size());
+            unquotedAt_.push_back(offset);
+            fields_.emplace_back();
+        } else {
+            fields_.push_back(row.substr(start, q - start));
+        }
+        p = q + 1;
+        if (p == row.size())
+            break;
+        if (row[p++] != ',')
+            return false;
+    }
+    // unquoted_ has stopped growing: its views can be made now.
+    for (size_t k = 0; k < unquotedAt_.size(); k += 2) {
+        const size_t end = k + 3 < unquotedAt_.size() ? unquotedAt_[k + 3] : unquoted_.size();
+        fields_[unquotedAt_[k]] = std::string_view(unquoted_).substr(unquotedAt_[k + 1], end - unquotedAt_[k + 1]);
+    }
+    return true;
 }

@@ -71,3 +71,26 @@ TEST(Metaphone, PositionTests)
         EXPECT_EQ(got, c.expected) << c.test << "(" << c.word << ", " << c.i << ", " << c.s << ")";
     }
 }
+
+TEST(Metaphone, EveryCodeByteHasASourceInTheWord)
+{
+    // Every word of up to three bytes from letters, a digit and a blank, and longer words made of them.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0 ";
+    std::vector<std::string> words;
+    for (char a : alphabet) {
+        words.emplace_back(1, a);
+        for (char b : alphabet) {
+            words.push_back({a, b});
+            for (char c : alphabet)
+                words.push_back({a, b, c});
+        }
+    }
+    for (size_t i = 0; i + 2 < words.size(); i += 97)
+        words.push_back(words[i] + words[i + 1] + words[i + 2]);
+    for (const std::string& word : words) {
+        for (char c : MetaphoneCode(word, 9)) {
+            const std::string sources = MetaphoneSources(c);
+            EXPECT_NE(word.find_first_of(sources), std::string::npos) << word << " gives " << c;
+        }
+    }
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 const std::vector<std::vector<std::string>> kRows = {
@@ -81,6 +83,46 @@ TEST(RowMatcher, AnswersAsTheLookupsWithOtherCodeLengths)
                             << criteria << " " << lookup << " " << mode << " " << codelength << " " << row;
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST(RowMatcher, AnswersAsTheLookupsOnRandomRows)
+{
+    // Short words over letters that the sound codes treat specially, so that rows often match and the
+    // shortcuts of the prepared form meet their edge cases.
+    const std::vector<std::string> pieces = {"s", "c", "h", "t", "g", "n", "k", "p", "w", "x", "a", "e", "i", "y", "d",
+                                             "b", "z", "q", "v", "o", "S", "C", "H", "T", " ", "-", "0", "|",
+                                             "\"", ",", "\xc3\xa9"};
+    std::mt19937 random(20240517);
+    auto word = [&](size_t most) {
+        std::string w;
+        for (size_t n = random() % (most + 1); n > 0; --n)
+            w += pieces[random() % pieces.size()];
+        return w;
+    };
+    std::vector<std::string> rows;
+    for (int r = 0; r < 150; ++r) {
+        std::vector<std::string> fields;
+        for (size_t n = 1 + random() % 4; n > 0; --n)
+            fields.push_back(word(7));
+        rows.push_back(RowText(fields, fields.size()));
+    }
+    for (int k = 0; k < 150; ++k) {
+        std::string criteria = word(4);
+        for (size_t n = random() % 3; n > 0; --n)
+            criteria += (random() % 6 ? "," : ",bc==") + word(4);
+        criteria = kit::ToLower(kit::TrimBoth(criteria));
+        for (int lookup = 0; lookup <= 4; ++lookup) {
+            for (int mode : {0, 1}) {
+                std::vector<std::string> terms = kit::Split(criteria, ",", true);
+                if (lookup != 0)
+                    TrimTerms(terms);
+                RowMatcher matcher(criteria, lookup, mode, 9);
+                for (const std::string& row : rows)
+                    ASSERT_EQ(matcher.Matches(row), LookupByKind(lookup, row, terms, mode, 9))
+                        << "criteria " << criteria << ", lookup " << lookup << ", mode " << mode << ", row " << row;
             }
         }
     }
