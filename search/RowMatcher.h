@@ -15,7 +15,8 @@ public:
     RowMatcher(std::string_view criteria, int lookup, int mode, int codelength);
     // The terms as the lookup leaves them.
     const std::vector<std::string>& Terms() const { return terms_; }
-    // True when the row text (RowText: fields in quotes, inner quotes doubled) matches.
+    // True when the row text matches. The row text is in the form RowText makes (every field in quotes,
+    // inner quotes doubled), as the search passes it; the answers then equal those of Lookups.h.
     bool Matches(std::string_view rowtext);
 
 private:
