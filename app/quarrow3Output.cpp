@@ -32,7 +32,8 @@ void quarrow3::SaveAs()
         const std::string chosen = filesel.Get();
         const std::string forced = SingleFileSave::ForceCsvExtension(chosen);
         // The dialog asked about the name typed; an existing file under the forced name is asked about again.
-        if (forced == chosen || !std::filesystem::exists(forced)) {
+        std::error_code ec;
+        if (forced == chosen || !std::filesystem::exists(forced, ec)) {
             exportfile = forced;
             break;
         }
@@ -95,7 +96,7 @@ void quarrow3::SaveMultipleFiles()
         const std::string file = kit::NativePath(kit::AppendFileName(folder, block.name));
         std::string error;
         if (!FileOut::Save(file, block.text, error))
-            failed += "&" + kit::DeQtf(file + ": " + error);
+            failed.append("&").append(kit::DeQtf(file + ": " + error));
     });
     progress.Close();
 
