@@ -1,12 +1,10 @@
 #include "kit/core/Stream.h"
 
+#include "kit/core/NativePath.h"
+
 #include <unicode/unistr.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <fstream>
 
 namespace kit {
 
@@ -14,55 +12,37 @@ namespace {
 
 constexpr std::string_view kBegin("data", 4);
 constexpr std::string_view kEnd("end\0", 4);
-// A settings file is a few hundred bytes; a larger one is read only this far and fails its checks.
+// A settings file is a few hundred bytes; nothing past this much is ever needed.
 constexpr size_t kMaxLoad = 16u << 20;
 
 enum ValueType : int32_t { kVoid = 0, kText = 3, kWideText = 8 };
 
 bool ReadFile(std::string_view path, std::string& out)
 {
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (!FileExists(path))
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in)
         return false;
-    }
     out.clear();
     char buf[65536];
-    bool ok = true;
     while (out.size() < kMaxLoad) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
+        in.read(buf, sizeof buf);
+        out.append(buf, static_cast<size_t>(in.gcount()));
+        if (!in)
             break;
-        out.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return ok;
+    return !in.bad();
 }
 
 bool WriteFile(std::string_view path, std::string_view bytes)
 {
-    const int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    std::ofstream out{std::string(path), std::ios::binary | std::ios::trunc};
+    if (!out)
         return false;
-    bool ok = true;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return ::close(fd) == 0 && ok;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/WindowSettings.h"
 #include "app/quarrow3.h"
 
+#include "HexBytes.h"
 #include "TempDir.h"
 
 #include <QGuiApplication>
@@ -12,19 +13,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::string Hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty())
-            out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 std::string Int32(int32_t v)
 {
@@ -89,7 +77,7 @@ TEST_F(Settings, WorkedExampleIs62Bytes)
 {
     SetExampleState(w);
     ASSERT_TRUE(StoreWindowSettings(w, cfg));
-    EXPECT_EQ(Hex(TempDir::Read(cfg)), Hex(kExample62));
+    EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(kExample62));
 }
 
 TEST_F(Settings, ShownWindowWritesItsClientAreaAndState)
@@ -99,7 +87,7 @@ TEST_F(Settings, ShownWindowWritesItsClientAreaAndState)
     w.setGeometry(kExampleRect);
     w.normalrect = kExampleRect;
     ASSERT_TRUE(StoreWindowSettings(w, cfg));
-    EXPECT_EQ(Hex(TempDir::Read(cfg)), Hex(kExample62));
+    EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(kExample62));
 
     struct Case {
         Qt::WindowState state;
@@ -111,7 +99,7 @@ TEST_F(Settings, ShownWindowWritesItsClientAreaAndState)
         ASSERT_TRUE(StoreWindowSettings(w, cfg));
         const std::string bytes = TempDir::Read(cfg);
         ASSERT_EQ(bytes.size(), 62u);
-        EXPECT_EQ(Hex(bytes.substr(kFlagsAt, 1)), Hex(std::string(1, c.flags))) << c.state;
+        EXPECT_EQ(HexBytes(bytes.substr(kFlagsAt, 1)), HexBytes(std::string(1, c.flags))) << c.state;
         EXPECT_EQ(bytes.substr(6, 16), kExample62.substr(6, 16)) << "the normal-state rectangle stays";
     }
 }
@@ -122,7 +110,7 @@ TEST_F(Settings, NoFolderChosenIs50Bytes)
     ASSERT_TRUE(StoreWindowSettings(w, cfg));
     const std::string bytes = TempDir::Read(cfg);
     ASSERT_EQ(bytes.size(), 50u);
-    EXPECT_EQ(Hex(bytes.substr(kFlagsAt)), Hex("\x00\x00\x09\x00"s + "end\0\x2E\x00\x00\x00"s));
+    EXPECT_EQ(HexBytes(bytes.substr(kFlagsAt)), HexBytes("\x00\x00\x09\x00"s + "end\0\x2E\x00\x00\x00"s));
 }
 
 TEST_F(Settings, RoundTripThroughStoreAndLoad)
@@ -143,7 +131,7 @@ TEST_F(Settings, RoundTripThroughStoreAndLoad)
     // Storing what was loaded gives the same file.
     const std::string first = TempDir::Read(cfg);
     ASSERT_TRUE(StoreWindowSettings(back, cfg));
-    EXPECT_EQ(Hex(TempDir::Read(cfg)), Hex(first));
+    EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(first));
 }
 
 TEST_F(Settings, StoredRectangleIsFittedIntoTheWorkArea)
@@ -191,9 +179,9 @@ TEST_F(Settings, StateFlagsAreRestoredButNotMinimized)
         w.openmaximized = !c.maximized;
         w.openfullscreen = !c.fullscreen;
         dir.Write("quarrow.cfg", CfgWithPlacement(c.version, kExampleRect, c.flags));
-        ASSERT_TRUE(LoadWindowSettings(w, cfg)) << Hex(std::string(1, c.flags));
-        EXPECT_EQ(w.openmaximized, c.maximized) << Hex(std::string(1, c.flags));
-        EXPECT_EQ(w.openfullscreen, c.fullscreen) << Hex(std::string(1, c.flags));
+        ASSERT_TRUE(LoadWindowSettings(w, cfg)) << HexBytes(std::string(1, c.flags));
+        EXPECT_EQ(w.openmaximized, c.maximized) << HexBytes(std::string(1, c.flags));
+        EXPECT_EQ(w.openfullscreen, c.fullscreen) << HexBytes(std::string(1, c.flags));
         EXPECT_EQ(w.basepathedit.GetText(), "");
     }
 }
@@ -246,7 +234,7 @@ TEST_F(Settings, RandomBytesNeverCrashTheLoader)
         SetBeforeState(w);
         dir.Write("quarrow.cfg", bytes);
         if (!LoadWindowSettings(w, cfg))
-            ExpectBeforeState(w, Hex(bytes));
+            ExpectBeforeState(w, HexBytes(bytes));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kit/core/Stream.h"
 
+#include "HexBytes.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::string Hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty())
-            out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // A small object with one routine for both directions, as the settings file's payload is written.
 struct Sample {
@@ -59,7 +47,7 @@ TEST(Stream, PackedIntsTakeOneByteUpTo253)
         kit::Stream out = kit::Stream::ForStoring();
         int32_t v = c.value;
         out.PackedInt(v);
-        EXPECT_EQ(Hex(out.Data()), Hex(c.bytes)) << c.value;
+        EXPECT_EQ(HexBytes(out.Data()), HexBytes(c.bytes)) << c.value;
 
         kit::Stream in = kit::Stream::ForLoading(c.bytes);
         int32_t back = 12345;
@@ -82,7 +70,7 @@ TEST(Stream, TextRecordsSwitchToTheLongFormAt127Bytes)
         std::string text(c.length, 'p');
         kit::Stream out = kit::Stream::ForStoring();
         out.Text(text);
-        EXPECT_EQ(Hex(out.Data()), Hex(c.head + text)) << c.length;
+        EXPECT_EQ(HexBytes(out.Data()), HexBytes(c.head + text)) << c.length;
 
         kit::Stream in = kit::Stream::ForLoading(out.Data());
         std::string back = "stale";
@@ -107,7 +95,7 @@ TEST(Stream, ReadsTheTwoTextFormsWithASkippedByte)
         kit::Stream in = kit::Stream::ForLoading(c.bytes);
         std::string back;
         in.Text(back);
-        EXPECT_EQ(back, c.text) << Hex(c.bytes);
+        EXPECT_EQ(back, c.text) << HexBytes(c.bytes);
         EXPECT_FALSE(in.IsError());
         EXPECT_EQ(in.GetPos(), c.bytes.size());
     }
@@ -118,7 +106,7 @@ TEST(Stream, WideTextIsUtf16LittleEndian)
     std::u16string text = u"A\u00e9\U0001F600";
     kit::Stream out = kit::Stream::ForStoring();
     out.WideText(text);
-    EXPECT_EQ(Hex(out.Data()), Hex("\x04\x41\x00\xE9\x00\x3D\xD8\x00\xDE"s));
+    EXPECT_EQ(HexBytes(out.Data()), HexBytes("\x04\x41\x00\xE9\x00\x3D\xD8\x00\xDE"s));
     kit::Stream in = kit::Stream::ForLoading(out.Data());
     std::u16string back;
     in.WideText(back);
@@ -148,15 +136,15 @@ TEST(Stream, ValueRecordsOfATextField)
         kit::Stream in = kit::Stream::ForLoading(c.bytes);
         std::string back = "stale";
         in.ValueText(back);
-        EXPECT_EQ(!in.IsError(), c.ok) << Hex(c.bytes);
+        EXPECT_EQ(!in.IsError(), c.ok) << HexBytes(c.bytes);
         if (c.ok) {
-            EXPECT_EQ(back, c.text) << Hex(c.bytes);
+            EXPECT_EQ(back, c.text) << HexBytes(c.bytes);
         }
         if (c.written) {
             kit::Stream out = kit::Stream::ForStoring();
             std::string text = c.text;
             out.ValueText(text);
-            EXPECT_EQ(Hex(out.Data()), Hex(c.bytes));
+            EXPECT_EQ(HexBytes(out.Data()), HexBytes(c.bytes));
         }
     }
 }
@@ -194,7 +182,7 @@ TEST_F(StreamFile, StoreFramesThePayload)
 {
     const std::string bytes = StoredSample();
     // "data", payload, "end\0", then the length of everything before it
-    EXPECT_EQ(Hex(bytes), Hex("data\x06\x05hello\x04\x06" "C:\\csvend\0\x17\x00\x00\x00"s));
+    EXPECT_EQ(HexBytes(bytes), HexBytes("data\x06\x05hello\x04\x06" "C:\\csvend\0\x17\x00\x00\x00"s));
     Sample back;
     EXPECT_TRUE(kit::LoadFromFile(path, back.Callback()));
     EXPECT_EQ(back.number, 5);
