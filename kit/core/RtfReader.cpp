@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -90,6 +92,27 @@ constexpr std::array kSkippedDestinations = {
     "footerl",    "footerr", "footerf",  "footnote", "fldinst", "listtable", "listoverridetable", "rsidtbl",
     "generator",  "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore", "bkmkstart",
     "bkmkend",    "template", "revtbl",  "filetbl", "pntext",  "pntxta",  "pntxtb"};
+
+struct CharWord {
+    const char* word;
+    const char* text;
+};
+
+// Paragraph alignments in the order of State::align.
+constexpr std::array kAlignWords = {"ql", "qc", "qr", "qj"};
+
+// Control words that stand for one character.
+constexpr CharWord kCharWords[] = {
+    {"tab", "\t"},         {"line", "\n"},        {"emdash", "\u2014"},    {"endash", "\u2013"},
+    {"bullet", "\u2022"},  {"lquote", "\u2018"},  {"rquote", "\u2019"},    {"ldblquote", "\u201C"},
+    {"rdblquote", "\u201D"},
+};
+
+// Font families of the font table as generic CSS families.
+constexpr CharWord kFamilyWords[] = {
+    {"fswiss", "sans-serif"}, {"froman", "serif"}, {"fmodern", "monospace"}, {"fscript", "cursive"},
+    {"fdecor", "fantasy"},
+};
 
 } // namespace
 
@@ -207,16 +230,10 @@ void RtfReader::ControlWord(std::string_view w, bool hasParam, int param)
     if (st_.dest == Dest::FontTable) {
         if (w == "f" && hasParam)
             fontdef_ = param;
-        else if (w == "fswiss")
-            fonts_[fontdef_].family = "sans-serif";
-        else if (w == "froman")
-            fonts_[fontdef_].family = "serif";
-        else if (w == "fmodern")
-            fonts_[fontdef_].family = "monospace";
-        else if (w == "fscript")
-            fonts_[fontdef_].family = "cursive";
-        else if (w == "fdecor")
-            fonts_[fontdef_].family = "fantasy";
+        for (const CharWord& fw : kFamilyWords) {
+            if (w == fw.word)
+                fonts_[fontdef_].family = fw.text;
+        }
         return;
     }
     if (st_.dest == Dest::ColourTable) {
@@ -257,32 +274,19 @@ void RtfReader::ControlWord(std::string_view w, bool hasParam, int param)
         st_.chr.colour = hasParam && param > 0 ? param : 0;
     } else if (w == "f" && hasParam) {
         st_.chr.font = param;
-    } else if (w == "ql") {
-        st_.align = 0;
-    } else if (w == "qc") {
-        st_.align = 1;
-    } else if (w == "qr") {
-        st_.align = 2;
-    } else if (w == "qj") {
-        st_.align = 3;
-    } else if (w == "tab") {
-        AddText("\t");
-    } else if (w == "line") {
-        AddText("\n");
-    } else if (w == "emdash") {
-        AddText("\u2014");
-    } else if (w == "endash") {
-        AddText("\u2013");
-    } else if (w == "bullet") {
-        AddText("\u2022");
-    } else if (w == "lquote") {
-        AddText("\u2018");
-    } else if (w == "rquote") {
-        AddText("\u2019");
-    } else if (w == "ldblquote") {
-        AddText("\u201C");
-    } else if (w == "rdblquote") {
-        AddText("\u201D");
+    } else {
+        for (size_t a = 0; a < kAlignWords.size(); ++a) {
+            if (w == kAlignWords[a]) {
+                st_.align = static_cast<int>(a);
+                return;
+            }
+        }
+        for (const CharWord& cw : kCharWords) {
+            if (w == cw.word) {
+                AddText(cw.text);
+                return;
+            }
+        }
     }
 }
 
@@ -449,19 +453,12 @@ std::string RtfReader::RunHtml(const Run& run) const
         style.pop_back();
         html += "<span style=\"" + style + "\">";
     }
-    if (f.bold)
-        html += "<b>";
-    if (f.italic)
-        html += "<i>";
-    if (f.underline)
-        html += "<u>";
+    const std::pair<bool, std::string> tags[] = {{f.bold, "b"}, {f.italic, "i"}, {f.underline, "u"}};
+    for (const auto& [on, tag] : tags)
+        html += on ? "<" + tag + ">" : "";
     AppendEscaped(html, run.text);
-    if (f.underline)
-        html += "</u>";
-    if (f.italic)
-        html += "</i>";
-    if (f.bold)
-        html += "</b>";
+    for (auto it = std::rbegin(tags); it != std::rend(tags); ++it)
+        html += it->first ? "</" + it->second + ">" : "";
     if (!style.empty())
         html += "</span>";
     return html;
