@@ -25,7 +25,8 @@ void quarrow3::ShowAbout()
     const std::string year = std::to_string(QDate::currentDate().year());
     std::string qtf = "&";
     qtf += "Quarrow " + version + "&";
-    qtf += "\xC2\xA9 " + kit::DeQtf(QUARROW_FIRST_YEAR) + "\xE2\x80\x93" + year + " " + kit::DeQtf(QUARROW_AUTHOR) + "&";
+    qtf += "\xC2\xA9 " + kit::DeQtf(QUARROW_FIRST_YEAR) + "\xE2\x80\x93" + year + " ";
+    qtf += kit::DeQtf(QUARROW_AUTHOR) + "&";
     qtf += "Contact: " + kit::DeQtf(QUARROW_CONTACT) + "&&";
     qtf += "Website: " + kit::DeQtf(QUARROW_WEBSITE_URL) + "&&";
     qtf += kit::DeQtf(QUARROW_TERMS) + "&&";

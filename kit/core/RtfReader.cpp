@@ -442,8 +442,9 @@ std::string RtfReader::RunHtml(const Run& run) const
         style += "font-size:" + std::to_string(f.halfpoints / 2);
         style += f.halfpoints % 2 ? ".5pt;" : "pt;";
     }
-    if (f.colour > 0 && static_cast<size_t>(f.colour) < colours_.size() && colours_[static_cast<size_t>(f.colour)].set) {
-        const Colour& c = colours_[static_cast<size_t>(f.colour)];
+    const size_t colour = static_cast<size_t>(f.colour);
+    if (f.colour > 0 && colour < colours_.size() && colours_[colour].set) {
+        const Colour& c = colours_[colour];
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
         style += std::string("color:") + hex + ";";
