@@ -33,13 +33,10 @@ void quarrow3::HelpMenu(kit::Bar& bar)
 
 void quarrow3::ChooseFolder()
 {
-    kit::FileSel chooser;
-    chooser.ClearTypes();
-    if (kit::DirectoryExists(lastfolder))
-        chooser.ActiveDir(lastfolder);
-    if (!chooser.ExecuteSelectDir("Select Top Search Folder"))
+    const auto chosen = kit::FileSel::SelectDir("Select Top Search Folder", lastfolder);
+    if (!chosen)
         return;
-    lastfolder = chooser.Get();
+    lastfolder = *chosen;
     basepathedit.SetText(lastfolder);
 }
 

@@ -68,13 +68,10 @@ std::string quarrow3::CellText(std::string_view cell)
 
 void quarrow3::SaveMultipleFiles()
 {
-    kit::FileSel chooser;
-    chooser.ClearTypes();
-    if (kit::DirectoryExists(lastfolder))
-        chooser.ActiveDir(lastfolder);
-    if (!chooser.ExecuteSelectDir("Select Export Path"))
+    const auto chosen = kit::FileSel::SelectDir("Select Export Path", lastfolder);
+    if (!chosen)
         return;
-    const std::string folder = kit::AppendFileName(chooser.Get(), "search_results");
+    const std::string folder = kit::AppendFileName(*chosen, "search_results");
     if (!kit::DirectoryExists(kit::NativePath(folder))) {
         std::error_code ec;
         std::filesystem::create_directory(kit::NativePath(folder), ec);
