@@ -54,5 +54,3 @@ void BM_PlainLookup(benchmark::State& state)
 BENCHMARK(BM_PlainLookup)->DenseRange(0, 4);
 
 } // namespace
-
-BENCHMARK_MAIN();
