@@ -1,7 +1,7 @@
 #include "search/Metaphone.h"
 
 #include "kit/core/Text.h"
-#include "search/AsciiFastCase.h"
+#include "kit/core/Text.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work,
     const std::string_view trimmed = kit::TrimView(word);
     if (trimmed.empty())
         return;
-    FastUpperInto(word, work);
+    kit::ToUpperInto(word, work);
     if (trimmed.size() == 1) {
         code = work;
         return;

@@ -1,7 +1,7 @@
 #include "search/RowMatcher.h"
 
 #include "kit/core/Text.h"
-#include "search/AsciiFastCase.h"
+#include "kit/core/Text.h"
 #include "search/Lookups.h"
 #include "search/Metaphone.h"
 #include "search/Soundex.h"
@@ -62,7 +62,8 @@ void RowMatcher::Prepare(const std::string& text)
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
         if (kind_ == Kind::Metaphone) {
-            t.filtered = IsAsciiText(t.needle);
+            t.filtered = std::all_of(t.needle.begin(), t.needle.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
             for (char c : t.needle) {
                 ByteSet& need = t.needs.emplace_back();
                 for (char source : MetaphoneSources(c))
@@ -104,7 +105,7 @@ bool RowMatcher::Matches(std::string_view rowtext)
         return false;
     if (decided_)
         return answer_;
-    FastLowerInto(rowtext, lower_);
+    kit::ToLowerInto(rowtext, lower_);
     row_ = lower_;
     if (needFields_)
         SplitRow();

@@ -1,7 +1,7 @@
 #include "search/Soundex.h"
 
 #include "kit/core/Text.h"
-#include "search/AsciiFastCase.h"
+#include "kit/core/Text.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ char SoundexDigit(char c)
 
 void SoundexCodeInto(std::string_view word, int codelength, std::string& upper, std::string& code)
 {
-    FastUpperInto(kit::TrimView(word), upper);
+    kit::ToUpperInto(kit::TrimView(word), upper);
     code.clear();
     if (upper.empty()) {
         code.push_back('?');
