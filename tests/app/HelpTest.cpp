@@ -10,7 +10,6 @@
 #include <QTextFrame>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 namespace {
@@ -59,8 +58,8 @@ TEST(HelpWindow, HelpShowsTheBuiltInDocument)
     // The build's settings stand in place of the placeholders.
     for (const char* placeholder : {"[website]", "[contact]", "[terms]"})
         EXPECT_FALSE(kit::Contains(text, placeholder)) << placeholder;
-    EXPECT_TRUE(std::regex_search(text, std::regex("Web site: \\S+"))) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("Contact: \\S+"))) << text;
+    EXPECT_TRUE(kit::Contains(text, "Web site: " QUARROW_WEBSITE_URL)) << text;
+    EXPECT_TRUE(kit::Contains(text, "Contact: " QUARROW_CONTACT)) << text;
     // Colour and fonts reach the view.
     const std::string html = w.helpdialog.helptext.toHtml().toStdString();
     EXPECT_TRUE(kit::Contains(html, "#382a96")) << html;
@@ -179,12 +178,12 @@ TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Quarrow 2.1.7");
     const std::string year = std::to_string(QDate::currentDate().year());
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("\xC2\xA9 [0-9]{4}\xE2\x80\x93" + year + " \\S.*"))) << lines[2];
-    EXPECT_TRUE(std::regex_match(lines[3], std::regex("Contact: \\S+"))) << lines[3];
+    EXPECT_EQ(lines[2], "\xC2\xA9 " QUARROW_FIRST_YEAR "\xE2\x80\x93" + year + " " QUARROW_AUTHOR);
+    EXPECT_EQ(lines[3], "Contact: " QUARROW_CONTACT);
     EXPECT_EQ(lines[4], "");
-    EXPECT_TRUE(std::regex_match(lines[5], std::regex("Website: \\S+"))) << lines[5];
+    EXPECT_EQ(lines[5], "Website: " QUARROW_WEBSITE_URL);
     EXPECT_EQ(lines[6], "");
-    EXPECT_FALSE(lines[7].empty());
+    EXPECT_EQ(lines[7], QUARROW_TERMS);
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "Build: WIN32QW217 ");
     EXPECT_EQ(lines[10], "");

@@ -79,7 +79,7 @@ TEST(Menu, HelpMenuOpensTheWebSite)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], "Help");
     EXPECT_EQ(items[1], "About");
-    EXPECT_TRUE(items[2].starts_with("Visit ") && items[2].size() > 6) << items[2];
+    EXPECT_EQ(items[2], "Visit " QUARROW_WEBSITE_NAME);
 
     std::vector<std::pair<std::string, std::string>> launched;
     kit::SetLaunchHandler([&](std::string_view kind, std::string_view target) {
@@ -89,8 +89,7 @@ TEST(Menu, HelpMenuOpensTheWebSite)
     Item(OpenMenu(w, "Help"), QString::fromStdString(items[2]))->trigger();
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].first, "url");
-    const QUrl url(QString::fromStdString(launched[0].second), QUrl::StrictMode);
-    EXPECT_TRUE(url.isValid() && (url.scheme() == "https" || url.scheme() == "http")) << launched[0].second;
+    EXPECT_EQ(launched[0].second, QUARROW_WEBSITE_URL);
 }
 
 TEST(Menu, QuitEndsTheLoopWith9999)
