@@ -260,3 +260,23 @@ TEST_F(StreamFile, RandomBytesNeverCrashTheLoader)
         }
     }
 }
+
+TEST_F(StreamFile, ReadsAtMostSixteenMebibytes)
+{
+    constexpr size_t kLimit = size_t{16} << 20;
+    // A good file with more than the limit of trailing bytes still loads: only its own bytes are needed.
+    dir.Write("obj.cfg", StoredSample() + std::string(kLimit + 100, 'x'));
+    Sample back;
+    EXPECT_TRUE(kit::LoadFromFile(path, back.Callback()));
+    EXPECT_EQ(back.text, "hello");
+
+    // A file whose own record runs past the limit is refused as if cut short.
+    Sample big{7, std::string(kLimit, 't'), "path"};
+    ASSERT_TRUE(kit::StoreToFile(path, big.Callback()));
+    ASSERT_GT(std::filesystem::file_size(path), kLimit);
+    Sample obj{-3, "before", "path before"};
+    EXPECT_FALSE(kit::LoadFromFile(path, obj.Callback()));
+    EXPECT_EQ(obj.number, -3);
+    EXPECT_EQ(obj.text, "before");
+    EXPECT_EQ(obj.field, "path before");
+}
