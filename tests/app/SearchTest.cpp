@@ -224,6 +224,11 @@ TEST_F(SearchCommand, SystemCodePageFilesAreConvertedAsTheyAreRead)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1], Padded({"Row No.", "Caf\xc3\xa9", "Ort"}));
     EXPECT_EQ(rows[2], Padded({"2", "Jos\xc3\xa9", "K\xc3\xb6ln"}));
+    // The lookups see the converted text too: UTF-8 criteria find the code-page letters.
+    Search("JOS\xc3\x89", 2);
+    EXPECT_EQ(w.resultcount, 1);
+    Search("c==K\xc3\x96", 0);
+    EXPECT_EQ(w.resultcount, 1);
     kit::SetSystemCodePage("");
 }
 
