@@ -194,6 +194,19 @@ TEST_F(SearchCommand, AFileThatCannotBeOpenedIsReportedAndSkipped)
     EXPECT_EQ(w.resultcount, 1);
 }
 
+TEST_F(SearchCommand, StatusLineShowsTheRunningCountWhileSearching)
+{
+    // Sub-folders are read before the search folder's own files, so the box of the file that cannot be
+    // opened comes after every line of the good one.
+    dir.Write("A/good.csv", "N\nSmith\nJones\nsmithy\n");
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "bad.csv").c_str()), 0);
+    std::string during;
+    kit::SetPromptHandler([&](const kit::PromptRecord&) { during = w.status_label.GetText(); });
+    Search(" Smith ", 1, 1);
+    EXPECT_EQ(during, "Searching for \"Smith\" using Starts With (match All) - Found 2 matches.");
+    EXPECT_EQ(w.status_label.GetText(), "Searched 3 records, for \"Smith\" and returned 2 results.");
+}
+
 TEST_F(SearchCommand, QuotedFieldsStayWholeInTheGrid)
 {
     dir.Write("q.csv", "A,B\n\"a\"\"b\",c\n\"x,y\",\"\"\n");
@@ -224,6 +237,11 @@ TEST_F(SearchCommand, SystemCodePageFilesAreConvertedAsTheyAreRead)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1], Padded({"Row No.", "Caf\xc3\xa9", "Ort"}));
     EXPECT_EQ(rows[2], Padded({"2", "Jos\xc3\xa9", "K\xc3\xb6ln"}));
+    // The lookups see the converted text too: UTF-8 criteria find the code-page letters.
+    Search("JOS\xc3\x89", 2);
+    EXPECT_EQ(w.resultcount, 1);
+    Search("c==K\xc3\x96", 0);
+    EXPECT_EQ(w.resultcount, 1);
     kit::SetSystemCodePage("");
 }
 

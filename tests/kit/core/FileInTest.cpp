@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::vector<std::string> Lines(const std::string& bytes)
@@ -60,6 +62,19 @@ TEST(FileIn, OpenFailsOnMissingFilesFoldersAndDanglingLinks)
     EXPECT_FALSE(in.Open(dir.path()));
     EXPECT_FALSE(in.Open(dir / "dangling.csv"));
     EXPECT_FALSE(in.IsOpen());
+}
+
+TEST(FileIn, OpenRefusesWhatIsNotARegularFile)
+{
+    // A pipe would block the open until a writer comes; a device can give endless data.
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.csv").c_str()), 0);
+    kit::FileIn in;
+    EXPECT_FALSE(in.Open(dir / "pipe.csv"));
+    EXPECT_FALSE(in.Open(dir / "zero.csv"));
+    EXPECT_FALSE(in.IsOpen());
+    EXPECT_TRUE(in.IsEof());
 }
 
 } // namespace

@@ -9,6 +9,7 @@ TEST(Qtf, EscapesOutsideTextSoItShowsLiterally)
     EXPECT_EQ(kit::DeQtf("/data/[x]&y_1.csv"), "`/data`/`[x`]`&y`_1`.csv");
     EXPECT_EQ(kit::DeQtf("a b\nc"), "a b&c");
     EXPECT_EQ(kit::DeQtf("\xc3\xa9"), "\xc3\xa9");
+    EXPECT_EQ(kit::DeQtf("a\x7f\x1f"), "a`\x7f\x1f"); // DEL is an ASCII sign above "!" too
     // Escaped text reads back as itself.
     const std::string raw = "C:\\odd `name` [*] & @6 {x}~";
     EXPECT_EQ(kit::QtfToPlain(kit::DeQtf(raw)), raw);
