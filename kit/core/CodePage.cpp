@@ -16,8 +16,6 @@ struct ConverterCloser {
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 std::string g_override;
-std::string g_cached;
-std::string g_cached_for;
 
 std::string LocaleName()
 {
@@ -85,12 +83,8 @@ const std::string& SystemCodePage()
 {
     if (!g_override.empty())
         return g_override;
-    const std::string loc = LocaleName();
-    if (g_cached.empty() || g_cached_for != loc) {
-        g_cached = CodePageForLocale(loc);
-        g_cached_for = loc;
-    }
-    return g_cached;
+    static const std::string fromLocale = CodePageForLocale(LocaleName()); // the locale is the process's
+    return fromLocale;
 }
 
 void SetSystemCodePage(std::string_view icuName)
