@@ -43,6 +43,14 @@ UConverter* Converter()
     return conv.get();
 }
 
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string CodePageForLocale(std::string_view locale)
@@ -94,13 +102,8 @@ void SetSystemCodePage(std::string_view icuName)
 
 void FromSystemCharsetInto(std::string_view s, std::string& out)
 {
-    bool ascii = true;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    UConverter* conv = ascii ? nullptr : Converter();
+    // ASCII reads the same in every code page the locales imply.
+    UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv) {
         out.assign(s);
         return;
@@ -135,13 +138,8 @@ std::string FromSystemCharset(std::string_view s)
 
 std::string ToSystemCharset(std::string_view s)
 {
-    bool ascii = true;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    UConverter* conv = ascii ? nullptr : Converter();
+    // ASCII reads the same in every code page the locales imply.
+    UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv)
         return std::string(s);
     std::u16string wide(s.size() + 4, u'\0');
