@@ -1,20 +1,130 @@
 #include "app/HelpDialog.h"
 
-#include <QVBoxLayout>
+#include "kit/core/Text.h"
+#include "kit/gui/QtText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QTextFrame>
+
+#include <algorithm>
+
+namespace {
+
+// Layout units to pixels: the extent of "OK Cancel Exit Retry" in the GUI font is 99 x 13 units.
+QSize Units(int x, int y)
+{
+    const QSize text = QFontMetrics(QApplication::font()).size(0, "OK Cancel Exit Retry");
+    return QSize(x * std::max(text.width(), 99) / 99, y * std::max(text.height(), 13) / 13);
+}
+
+// Build settings put into RTF text: the three special characters escaped, the rest as \u.
+std::string RtfText(std::string_view utf8)
+{
+    std::string out;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}')
+            out += std::string("\\") + static_cast<char>(u);
+        else if (u >= 0x20 && u < 0x7f)
+            out.push_back(static_cast<char>(u));
+        else if (u >= 0x80)
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+    }
+    return out;
+}
+
+} // namespace
 
 HelpDialog::HelpDialog()
 {
-    setWindowTitle("Quarrow Help");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(&helptext);
-    layout->addWidget(&closebutton, 0, Qt::AlignRight);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    helptext.setParent(this);
     closebutton.setText("Close");
-    resize(640, 480);
+    closebutton.setParent(this);
+    setGeometry(0, 0, 640, 480);
+
+    QPalette white = helptext.palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    helptext.setPalette(white);
+    helptext.setAutoFillBackground(true);
+    helptext.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    helptext.setLineWidth(2);
+    helptext.setOpenLinks(false);
+    setWindowTitle("Quarrow Help");
 }
 
 HelpDialog::~HelpDialog()
 {
-    // The two controls are members: take them out of the layout before Qt would delete them.
+    // The two controls are members: take them out of the window before Qt would delete them.
     helptext.setParent(nullptr);
     closebutton.setParent(nullptr);
+}
+
+void HelpDialog::resizeEvent(QResizeEvent* event)
+{
+    const int w = event->size().width(), h = event->size().height();
+    const QSize topLeft = Units(15, 20), bottomRight = Units(15, 60);
+    helptext.setGeometry(topLeft.width(), topLeft.height(), std::max(w - topLeft.width() - bottomRight.width(), 0),
+                         std::max(h - topLeft.height() - bottomRight.height(), 0));
+    const QSize margin = Units(10, 10), button = Units(100, 26);
+    closebutton.setGeometry(w - margin.width() - button.width(), h - margin.height() - button.height(),
+                            button.width(), button.height());
+    kit::TopWindow::resizeEvent(event);
+}
+
+void HelpDialog::Open(QWidget* owner)
+{
+    if (owner && parentWidget() != owner)
+        setParent(owner, windowFlags()); // a window of its own that stays over its owner
+    if (owner) {
+        QRect r(QPoint(0, 0), frameGeometry().size());
+        r.moveCenter(owner->frameGeometry().center());
+        move(r.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpDialog::SetText(const std::string& html)
+{
+    helptext.setHtml(kit::ToQt(html));
+    QTextFrameFormat root = helptext.document()->rootFrame()->frameFormat();
+    root.setLeftMargin(10);
+    root.setRightMargin(10);
+    helptext.document()->rootFrame()->setFrameFormat(root);
+}
+
+std::string HelpDialog::Document()
+{
+    // The resource lives in a static library: nothing else would pull its registration in.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(help);
+        return true;
+    }();
+    (void)registered;
+    QFile file(":/help/help.rtf");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    std::string rtf(bytes.constData(), static_cast<size_t>(bytes.size()));
+    rtf = kit::Replace(rtf, "[website]", RtfText(QUARROW_WEBSITE_URL));
+    rtf = kit::Replace(rtf, "[contact]", RtfText(QUARROW_CONTACT));
+    rtf = kit::Replace(rtf, "[terms]", RtfText(QUARROW_TERMS));
+    return rtf;
+}
+
+std::string HelpDialog::PrepareText(std::string rtf)
+{
+    rtf = kit::Replace(rtf, "\\level\t", "");
+    const std::vector<std::string> parts = kit::Split(rtf, "\\sectd", true);
+    if (parts.size() == 2)
+        rtf = "{\\rtf\\ansi}\n\\sectd" + parts[1] + "}";
+    return kit::Replace(rtf, "\\\t", " ");
 }

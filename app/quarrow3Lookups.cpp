@@ -1,14 +1,81 @@
 #include "app/quarrow3.h"
 
-// Filled in with the lookups and the sound codes.
-std::string quarrow3::MatchContains(const std::string&) { return {}; }
-std::string quarrow3::MatchStartsWith(const std::string&) { return {}; }
-std::string quarrow3::MatchExact(const std::string&) { return {}; }
-std::string quarrow3::MatchSoundex(const std::string&) { return {}; }
-std::string quarrow3::MatchMetaphone(const std::string&) { return {}; }
-std::string quarrow3::SoundexCode(std::string) { return {}; }
-std::string quarrow3::MetaphoneCode(std::string) { return {}; }
-bool quarrow3::NextCharIs(std::string, int, std::string) { return false; }
-bool quarrow3::SubstringAt(std::string, int, std::string) { return false; }
-bool quarrow3::SameAsPrevious(std::string, int, std::string) { return false; }
-bool quarrow3::IsVowel(std::string, int) { return false; }
+#include "search/Lookups.h"
+#include "search/Metaphone.h"
+#include "search/Soundex.h"
+
+namespace {
+
+std::string Answer(bool hit, const std::string& rowtext)
+{
+    return hit ? rowtext : std::string();
+}
+
+} // namespace
+
+std::string quarrow3::MatchContains(const std::string& rowtext)
+{
+    return Answer(ContainsLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+}
+
+std::string quarrow3::MatchStartsWith(const std::string& rowtext)
+{
+    if (rowtext.empty())
+        return {};
+    TrimTerms(terms);
+    return Answer(StartsWithLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+}
+
+std::string quarrow3::MatchExact(const std::string& rowtext)
+{
+    if (rowtext.empty())
+        return {};
+    TrimTerms(terms);
+    return Answer(ExactLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+}
+
+std::string quarrow3::MatchSoundex(const std::string& rowtext)
+{
+    if (rowtext.empty())
+        return {};
+    TrimTerms(terms);
+    return Answer(SoundexLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+}
+
+std::string quarrow3::MatchMetaphone(const std::string& rowtext)
+{
+    if (rowtext.empty())
+        return {};
+    TrimTerms(terms);
+    return Answer(MetaphoneLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+}
+
+std::string quarrow3::SoundexCode(std::string word)
+{
+    return ::SoundexCode(word, codelength);
+}
+
+std::string quarrow3::MetaphoneCode(std::string word)
+{
+    return ::MetaphoneCode(word, codelength);
+}
+
+bool quarrow3::NextCharIs(std::string word, int i, std::string s)
+{
+    return ::NextCharIs(word, i, s);
+}
+
+bool quarrow3::SubstringAt(std::string word, int i, std::string s)
+{
+    return ::SubstringAt(word, i, s);
+}
+
+bool quarrow3::SameAsPrevious(std::string word, int i, std::string s)
+{
+    return ::SameAsPrevious(word, i, s);
+}
+
+bool quarrow3::IsVowel(std::string word, int i)
+{
+    return ::IsVowel(word, i);
+}

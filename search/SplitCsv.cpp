@@ -42,22 +42,31 @@ void SplitCsvInto(std::string_view line, int delim, std::vector<std::string>& fi
         return f;
     };
     std::string* field = &next();
+    // Bytes that need a decision; every other byte just joins the field.
+    bool special[256] = {};
+    special[static_cast<unsigned char>('"')] = special[static_cast<unsigned char>('\n')] = special[0] = true;
+    if (delim >= -128 && delim <= 255)
+        special[static_cast<unsigned char>(delim)] = true;
     bool quoted = false;
     const char* p = line.data();
     const size_t n = line.size();
     size_t run = 0; // start of the bytes not yet appended
     for (size_t i = 0; i < n; ++i) {
+        while (i < n && !special[static_cast<unsigned char>(p[i])])
+            ++i;
+        if (i == n)
+            break;
         const char c = p[i];
         if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && (c == '\n' || static_cast<int>(static_cast<signed char>(c)) == delim)) {
+        } else if (c == '\0') {
+            field->append(p + run, i - run);
+            run = i + 1;
+        } else if (!quoted) { // the delimiter or a line feed
             field->append(p + run, i - run);
             CloseField(*field);
             ++count;
             field = &next();
-            run = i + 1;
-        } else if (c == '\0') {
-            field->append(p + run, i - run);
             run = i + 1;
         }
     }
@@ -102,12 +111,11 @@ void AppendQuotedField(std::string& out, std::string_view field)
 {
     out.push_back('"');
     size_t run = 0;
-    for (size_t i = 0; i < field.size(); ++i)
-        if (field[i] == '"') {
-            out.append(field.data() + run, i + 1 - run);
-            out.push_back('"');
-            run = i + 1;
-        }
+    for (size_t q = field.find('"'); q != std::string_view::npos; q = field.find('"', run)) {
+        out.append(field.data() + run, q + 1 - run);
+        out.push_back('"');
+        run = q + 1;
+    }
     out.append(field.data() + run, field.size() - run);
     out.push_back('"');
 }

@@ -16,8 +16,6 @@ struct ConverterCloser {
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 std::string g_override;
-std::string g_cached;
-std::string g_cached_for;
 
 std::string LocaleName()
 {
@@ -43,6 +41,14 @@ UConverter* Converter()
         conv_name = name;
     }
     return conv.get();
+}
+
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -85,12 +91,8 @@ const std::string& SystemCodePage()
 {
     if (!g_override.empty())
         return g_override;
-    const std::string loc = LocaleName();
-    if (g_cached.empty() || g_cached_for != loc) {
-        g_cached = CodePageForLocale(loc);
-        g_cached_for = loc;
-    }
-    return g_cached;
+    static const std::string fromLocale = CodePageForLocale(LocaleName()); // the locale is the process's
+    return fromLocale;
 }
 
 void SetSystemCodePage(std::string_view icuName)
@@ -100,13 +102,8 @@ void SetSystemCodePage(std::string_view icuName)
 
 void FromSystemCharsetInto(std::string_view s, std::string& out)
 {
-    bool ascii = true;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    UConverter* conv = ascii ? nullptr : Converter();
+    // ASCII reads the same in every code page the locales imply.
+    UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv) {
         out.assign(s);
         return;
@@ -141,13 +138,8 @@ std::string FromSystemCharset(std::string_view s)
 
 std::string ToSystemCharset(std::string_view s)
 {
-    bool ascii = true;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    UConverter* conv = ascii ? nullptr : Converter();
+    // ASCII reads the same in every code page the locales imply.
+    UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv)
         return std::string(s);
     std::u16string wide(s.size() + 4, u'\0');

@@ -16,14 +16,16 @@ constexpr size_t kChunk = 1 << 20;
 bool FileIn::Open(std::string_view path)
 {
     Close();
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a pipe cannot hold the open until a writer comes; only plain files are read.
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     buf_.resize(kChunk);
     pos_ = end_ = 0;

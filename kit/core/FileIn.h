@@ -1,6 +1,7 @@
 #pragma once
 // Buffered line reader. A line ends at LF; a CR just before it, or at the very end of the data, is
 // dropped; the last line needs no LF. All other bytes, zero bytes included, pass unchanged.
+// Only plain files open: a folder, a pipe or a device is refused.
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -79,7 +79,8 @@ void GridStore::Pack(int row, const std::vector<std::string_view>& cells)
     char* text = p + 4 + 4 * n;
     uint32_t end = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        std::memcpy(text + end, cells[i].data(), cells[i].size());
+        if (!cells[i].empty()) // an empty view may carry no pointer at all
+            std::memcpy(text + end, cells[i].data(), cells[i].size());
         end += static_cast<uint32_t>(cells[i].size());
         std::memcpy(p + 4 + 4 * i, &end, 4);
     }

@@ -14,7 +14,7 @@ std::string DeQtf(std::string_view text)
             out.push_back('&');
         } else {
             const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            if (c >= '!' && c < 0x7f && !alnum)
+            if (c >= '!' && c <= 0x7f && !alnum)
                 out.push_back('`');
             out.push_back(ch);
         }

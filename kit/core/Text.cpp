@@ -24,9 +24,29 @@ std::string TrimBoth(std::string_view s)
 
 namespace {
 
+// ASCII text, the common case, in one tight loop; false (out unspecified) when s holds other bytes.
+template <bool Upper>
+bool MapAsciiCase(std::string_view s, std::string& out)
+{
+    constexpr unsigned char from = Upper ? 'a' : 'A';
+    constexpr int shift = Upper ? -32 : 32;
+    out.resize(s.size());
+    const char* in = s.data();
+    char* o = out.data();
+    unsigned char any = 0;
+    for (size_t i = 0, n = s.size(); i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        any |= c;
+        o[i] = static_cast<char>(c + (static_cast<unsigned char>(c - from) < 26 ? shift : 0));
+    }
+    return any < 0x80;
+}
+
 template <bool Upper>
 void MapCase(std::string_view s, std::string& out)
 {
+    if (MapAsciiCase<Upper>(s, out))
+        return;
     out.clear();
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());

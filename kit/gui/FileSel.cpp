@@ -49,6 +49,16 @@ bool FileSel::ExecuteSaveAs(std::string_view title)
     return true;
 }
 
+std::optional<std::string> FileSel::SelectDir(std::string_view title, std::string_view startFolder)
+{
+    FileSel chooser;
+    if (DirectoryExists(startFolder))
+        chooser.ActiveDir(startFolder);
+    if (!chooser.ExecuteSelectDir(title))
+        return std::nullopt;
+    return chooser.Get();
+}
+
 bool FileSel::ExecuteSelectDir(std::string_view title)
 {
     Request req{Mode::SelectDir, std::string(title), dir_, types_, ext_};

@@ -33,6 +33,9 @@ public:
     bool ExecuteSelectDir(std::string_view title);
     const std::string& Get() const { return result_; }
 
+    // A folder chooser made for one question, starting in startFolder when that still exists.
+    static std::optional<std::string> SelectDir(std::string_view title, std::string_view startFolder);
+
     static void SetTestAnswerer(Answerer answerer);
 
 private:

@@ -95,7 +95,9 @@ void Progress::CancelAfterTests(int n)
 
 void Progress::reject()
 {
+    // A search stops at its next cancel test; a save goes on to the end without the window.
     canceled_ = true;
+    hide();
 }
 
 void Progress::Pump(bool force)

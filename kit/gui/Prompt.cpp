@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace kit {
 
@@ -46,6 +47,20 @@ void PromptOK(std::string_view qtf)
 void Exclamation(std::string_view qtf)
 {
     Show(PromptKind::Exclamation, qtf);
+}
+
+void PromptAbout(std::string_view title, const QPixmap& picture, std::string_view qtf)
+{
+    if (g_handler) {
+        g_handler(PromptRecord{PromptKind::About, std::string(qtf), std::string(title), picture.width(),
+                               picture.height()});
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, ToQt(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    box.setIconPixmap(picture);
+    box.setTextFormat(Qt::RichText);
+    box.setText(ToQt(QtfToHtml(qtf)));
+    box.exec();
 }
 
 void SetPromptHandler(PromptHandler handler)

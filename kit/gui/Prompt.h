@@ -5,13 +5,18 @@
 #include <string>
 #include <string_view>
 
+class QPixmap;
+
 namespace kit {
 
-enum class PromptKind { Information, Exclamation };
+enum class PromptKind { Information, Exclamation, About };
 
 struct PromptRecord {
     PromptKind kind;
     std::string qtf;
+    std::string title;     // set for About boxes; the others carry the application's title
+    int picturewidth = 0;  // size of an About box's picture
+    int pictureheight = 0;
 };
 
 void SetAppTitle(std::string_view title);
@@ -19,6 +24,8 @@ const std::string& GetAppTitle();
 
 void PromptOK(std::string_view qtf);    // information icon, one OK button
 void Exclamation(std::string_view qtf); // exclamation icon, one OK button
+// The given picture in place of an icon, one OK button, its own title.
+void PromptAbout(std::string_view title, const QPixmap& picture, std::string_view qtf);
 
 // While a handler is set, every box goes to it and nothing is shown. Pass nullptr to show again.
 using PromptHandler = std::function<void(const PromptRecord&)>;

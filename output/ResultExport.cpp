@@ -1,0 +1,87 @@
+#include "output/ResultExport.h"
+
+#include "kit/core/CodePage.h"
+#include "kit/core/NativePath.h"
+#include "kit/core/Text.h"
+#include "output/CsvText.h"
+
+#include <set>
+
+namespace {
+
+constexpr std::string_view kFileMark = "found in:";
+
+// A name not yet used in this export: "-2", "-3", ... goes before the extension.
+std::string DistinctName(const std::string& name, std::set<std::string>& used)
+{
+    std::string chosen = name;
+    const size_t dot = name.rfind('.');
+    const size_t cut = dot == std::string::npos ? name.size() : dot;
+    for (int n = 2; used.count(chosen) != 0; ++n)
+        chosen = name.substr(0, cut) + "-" + std::to_string(n) + name.substr(cut);
+    used.insert(chosen);
+    return chosen;
+}
+
+bool EmptyRow(const kit::GridStore& grid, int row)
+{
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+        if (!grid.Get(row, c).empty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string ResultExport::BlockName(std::string_view filecell)
+{
+    return "result-" + kit::GetFileName(kit::TrimBoth(kit::Replace(filecell, kFileMark, "")));
+}
+
+void ResultExport::Walk(const kit::GridStore& grid, bool systemcharset,
+                        const std::function<void(const Block&)>& onBlock)
+{
+    enum class State { Seeking, TitleExpected, InBlock };
+    const int rows = grid.GetRowCount();
+    const int columns = grid.GetColumnCount();
+    State state = State::Seeking;
+    std::set<std::string> used;
+    Block block;
+    std::string filecell;
+    int width = 0;
+    std::string line;
+
+    auto addLine = [&](int row) {
+        line.clear();
+        CsvText::AppendRow(line, grid, row, width);
+        block.text += systemcharset ? kit::ToSystemCharset(line) : line;
+        block.text += "\r\n";
+    };
+    auto finish = [&] {
+        block.name = DistinctName(BlockName(filecell), used);
+        onBlock(block);
+    };
+
+    for (int r = 0; r < rows; ++r) {
+        const bool filerow = kit::Contains(grid.Get(r, 0), kFileMark);
+        if (state == State::TitleExpected) {
+            width = 1;
+            for (int c = 1; c < columns; ++c)
+                if (!grid.Get(r, c).empty())
+                    width = c + 1;
+            block.titlerow = r;
+            addLine(r);
+            state = State::InBlock;
+        } else if (filerow) {
+            if (state == State::InBlock)
+                finish();
+            block = Block{};
+            filecell = grid.Get(r, 0);
+            state = State::TitleExpected;
+        } else if (state == State::InBlock && !(r == rows - 1 && EmptyRow(grid, r))) {
+            addLine(r);
+        }
+    }
+    if (state == State::InBlock)
+        finish();
+}

@@ -1,0 +1,32 @@
+#include "output/SingleFileSave.h"
+
+#include "kit/core/CodePage.h"
+#include "kit/core/NativePath.h"
+#include "output/CsvText.h"
+#include "output/FileOut.h"
+
+std::string SingleFileSave::ForceCsvExtension(std::string_view path)
+{
+    const size_t name = path.size() - kit::GetFileName(path).size();
+    const size_t dot = path.rfind('.');
+    const size_t end = dot != std::string_view::npos && dot >= name ? dot : path.size();
+    return kit::NativePath(path.substr(0, end)) + ".csv";
+}
+
+void SingleFileSave::WriteRows(FileOut& out, const kit::GridStore& grid, bool systemcharset,
+                               const std::function<void(int, int)>& onRow)
+{
+    const int rows = grid.GetRowCount();
+    const int columns = grid.GetColumnCount();
+    std::string line;
+    for (int r = 0; r < rows && !out.IsError(); ++r) {
+        if (onRow)
+            onRow(r, rows);
+        line.clear();
+        CsvText::AppendRow(line, grid, r, columns);
+        if (systemcharset)
+            line = kit::ToSystemCharset(line);
+        line += "\r\n";
+        out.Put(line);
+    }
+}

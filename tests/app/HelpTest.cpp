@@ -1,0 +1,192 @@
+#include "app/quarrow3.h"
+
+#include "kit/core/Qtf.h"
+#include "kit/core/Text.h"
+#include "kit/gui/Prompt.h"
+
+#include <QDate>
+#include <QPixmap>
+#include <QTest>
+#include <QTextFrame>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Takes the message boxes for one test, then puts the failing handler back.
+class PromptCatcher {
+public:
+    PromptCatcher()
+    {
+        kit::SetPromptHandler([this](const kit::PromptRecord& r) { records.push_back(r); });
+    }
+    ~PromptCatcher()
+    {
+        kit::SetPromptHandler(
+            [](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+    }
+    std::vector<kit::PromptRecord> records;
+};
+
+// Counts how often a window is shown and hidden.
+class ShowCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        shows += e->type() == QEvent::Show;
+        hides += e->type() == QEvent::Hide;
+        return false;
+    }
+    int shows = 0;
+    int hides = 0;
+};
+
+TEST(HelpWindow, HelpShowsTheBuiltInDocument)
+{
+    quarrow3 w;
+    EXPECT_FALSE(w.helpdialog.isVisible());
+    w.ShowHelp();
+    ASSERT_TRUE(w.helpdialog.isVisible());
+    EXPECT_EQ(w.helpdialog.windowTitle(), "Quarrow Help");
+    EXPECT_EQ(w.helpdialog.size(), QSize(640, 480));
+
+    const std::string text = w.helpdialog.helptext.toPlainText().toStdString();
+    for (const char* piece : {"Quarrow Help", "Getting Started", "Search Options", "B==london, E==john",
+                              "FHK==london", "baker,john,leeds", "Copy Selected Rows", "Terms of use"})
+        EXPECT_TRUE(kit::Contains(text, piece)) << piece;
+    // The build's settings stand in place of the placeholders.
+    for (const char* placeholder : {"[website]", "[contact]", "[terms]"})
+        EXPECT_FALSE(kit::Contains(text, placeholder)) << placeholder;
+    EXPECT_TRUE(kit::Contains(text, "Web site: " QUARROW_WEBSITE_URL)) << text;
+    EXPECT_TRUE(kit::Contains(text, "Contact: " QUARROW_CONTACT)) << text;
+    // Colour and fonts reach the view.
+    const std::string html = w.helpdialog.helptext.toHtml().toStdString();
+    EXPECT_TRUE(kit::Contains(html, "#382a96")) << html;
+    EXPECT_TRUE(kit::Contains(html, "Arial")) << html;
+
+    // The built-in document holds none of the sequences the preparation changes.
+    const std::string doc = HelpDialog::Document();
+    EXPECT_EQ(HelpDialog::PrepareText(doc), doc);
+    EXPECT_FALSE(kit::Contains(doc, "\\sectd"));
+    EXPECT_EQ(w.helpdialog.helptext.palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
+{
+    quarrow3 w;
+    w.setGeometry(100, 100, 1000, 700);
+    ShowCounter counter;
+    w.helpdialog.installEventFilter(&counter);
+    w.ShowHelp();
+    EXPECT_EQ(counter.shows, 1);
+    w.helpdialog.resize(500, 400); // the user's size is kept
+    w.helpdialog.move(0, 0);
+    w.helpdialog.helptext.clear();
+
+    w.ShowHelp();
+    EXPECT_TRUE(w.helpdialog.isVisible());
+    EXPECT_EQ(counter.hides, 1);
+    EXPECT_EQ(counter.shows, 2);
+    EXPECT_EQ(w.helpdialog.size(), QSize(500, 400));
+    EXPECT_LE((w.helpdialog.geometry().center() - w.geometry().center()).manhattanLength(), 2);
+    EXPECT_TRUE(w.helpdialog.helptext.toPlainText().contains("Getting Started"));
+    EXPECT_TRUE(w.helpdialog.isWindow());
+    w.helpdialog.removeEventFilter(&counter);
+}
+
+TEST(HelpWindow, CloseButtonClosesAndHelpShowsItAgain)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    ASSERT_TRUE(w.helpdialog.isVisible());
+    QTest::mousePress(&w.helpdialog.closebutton, Qt::LeftButton);
+    EXPECT_FALSE(w.helpdialog.isVisible());
+    w.ShowHelp();
+    EXPECT_TRUE(w.helpdialog.isVisible());
+    w.CloseHelp();
+    EXPECT_FALSE(w.helpdialog.isVisible());
+}
+
+TEST(HelpWindow, TextFillsTheWindowAboveTheCloseButton)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    for (const QSize size : {QSize(640, 480), QSize(900, 700)}) {
+        w.helpdialog.resize(size);
+        const QRect text = w.helpdialog.helptext.geometry();
+        const QRect button = w.helpdialog.closebutton.geometry();
+        EXPECT_EQ(w.helpdialog.closebutton.text(), "Close");
+        EXPECT_GT(text.left(), 0);
+        EXPECT_EQ(text.left(), size.width() - 1 - text.right()) << "same margin left and right";
+        EXPECT_LT(text.bottom(), button.top());
+        EXPECT_GT(button.left(), size.width() / 2);
+        EXPECT_LT(button.right(), size.width() - 1);
+        EXPECT_LT(button.bottom(), size.height() - 1);
+        EXPECT_GT(button.top(), size.height() - 80);
+    }
+    // Ten pixels of white between the frame and the text on either side, also after a reload.
+    for (int round = 0; round < 2; ++round) {
+        const QTextFrameFormat root = w.helpdialog.helptext.document()->rootFrame()->frameFormat();
+        EXPECT_EQ(root.leftMargin(), 10);
+        EXPECT_EQ(root.rightMargin(), 10);
+        EXPECT_GE(w.helpdialog.helptext.frameWidth(), 2);
+        w.ShowHelp();
+    }
+}
+
+TEST(HelpWindow, PreparationOfTheHelpText)
+{
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"no section mark stays whole", "{\\rtf1 a\\par}", "{\\rtf1 a\\par}"},
+        {"one section mark drops what precedes it", "{\\rtf1{\\fonttbl x}\\sectd\\pard body\\par}",
+         "{\\rtf\\ansi}\n\\sectd\\pard body\\par}}"},
+        {"a section mark at the very end", "head\\sectd", "{\\rtf\\ansi}\n\\sectd}"},
+        {"two section marks stay whole", "a\\sectd b\\sectd c", "a\\sectd b\\sectd c"},
+        {"level with tab is removed", "x\\level\ty\\level z", "xy\\level z"},
+        {"backslash tab is one blank", "a\\\tb\\tab c", "a b\\tab c"},
+        // The removal comes first, so it can leave a single section mark.
+        {"removal before the split", "p\\sec\\level\ttd q", "{\\rtf\\ansi}\n\\sectd q}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpDialog::PrepareText(c.in), c.out) << c.what;
+}
+
+TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
+{
+    quarrow3 w;
+    QPixmap picture(128, 128);
+    picture.fill(Qt::blue);
+    w.setWindowIcon(QIcon(picture));
+    PromptCatcher prompts;
+    w.ShowAbout();
+    ASSERT_EQ(prompts.records.size(), 1u);
+    const kit::PromptRecord& r = prompts.records[0];
+    EXPECT_EQ(r.kind, kit::PromptKind::About);
+    EXPECT_EQ(r.title, "About Quarrow");
+    EXPECT_EQ(r.picturewidth, 64);
+    EXPECT_EQ(r.pictureheight, 64);
+
+    ASSERT_TRUE(r.qtf.ends_with("&Build: WIN32QW217 &")) << r.qtf;
+    const std::vector<std::string> lines = kit::Split(kit::QtfToPlain(r.qtf), "\n", true);
+    ASSERT_EQ(lines.size(), 11u) << r.qtf;
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Quarrow 2.1.7");
+    const std::string year = std::to_string(QDate::currentDate().year());
+    EXPECT_EQ(lines[2], "\xC2\xA9 " QUARROW_FIRST_YEAR "\xE2\x80\x93" + year + " " QUARROW_AUTHOR);
+    EXPECT_EQ(lines[3], "Contact: " QUARROW_CONTACT);
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "Website: " QUARROW_WEBSITE_URL);
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], QUARROW_TERMS);
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "Build: WIN32QW217 ");
+    EXPECT_EQ(lines[10], "");
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "kit/core/FileIn.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    TempDir dir;
+    const std::string file = dir.Write("f.csv", bytes);
+    kit::FileIn in;
+    EXPECT_TRUE(in.Open(file));
+    std::vector<std::string> lines;
+    while (!in.IsEof())
+        lines.push_back(in.GetLine());
+    return lines;
+}
+
+TEST(FileIn, SplitsLinesAndDropsTheCarriageReturnBeforeTheLineFeed)
+{
+    using L = std::vector<std::string>;
+    struct Case {
+        std::string bytes;
+        L lines;
+    };
+    const Case cases[] = {
+        {"", L{}},
+        {"a", L{"a"}},
+        {"a\n", L{"a"}},
+        {"a\r\nb\r\n", L{"a", "b"}},
+        {"a\nb", L{"a", "b"}},
+        {"a\n\n", L{"a", ""}},
+        {"a\r", L{"a"}},             // a CR at the very end of the data goes too
+        {"a\rb\n", L{"a\rb"}},       // a CR inside a line stays
+        {"a\r\r\n", L{"a\r"}},
+        {std::string("a\0b\n", 4), L{std::string("a\0b", 3)}},
+        {"\xef\xbb\xbfh\xe9\n", L{"\xef\xbb\xbfh\xe9"}}, // bytes pass unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(c.bytes), c.lines) << "bytes: " << c.bytes;
+}
+
+TEST(FileIn, LinesLongerThanTheBufferComeWhole)
+{
+    const std::string big(3 << 20, 'x');
+    const auto lines = Lines(big + "\r\nend");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], big);
+    EXPECT_EQ(lines[1], "end");
+}
+
+TEST(FileIn, OpenFailsOnMissingFilesFoldersAndDanglingLinks)
+{
+    TempDir dir;
+    ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "dangling.csv").c_str()), 0);
+    kit::FileIn in;
+    EXPECT_FALSE(in.Open(dir / "missing.csv"));
+    EXPECT_FALSE(in.Open(dir.path()));
+    EXPECT_FALSE(in.Open(dir / "dangling.csv"));
+    EXPECT_FALSE(in.IsOpen());
+}
+
+TEST(FileIn, OpenRefusesWhatIsNotARegularFile)
+{
+    // A pipe would block the open until a writer comes; a device can give endless data.
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.csv").c_str()), 0);
+    kit::FileIn in;
+    EXPECT_FALSE(in.Open(dir / "pipe.csv"));
+    EXPECT_FALSE(in.Open(dir / "zero.csv"));
+    EXPECT_FALSE(in.IsOpen());
+    EXPECT_TRUE(in.IsEof());
+}
+
+} // namespace

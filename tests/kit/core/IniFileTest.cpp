@@ -1,0 +1,113 @@
+#include "kit/core/IniFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace std::string_literals;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(IniFile, ReadsKeyLinesAndSkipsTheRest)
+{
+    struct Case {
+        std::string text;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        {"MAXDEPTH = 5", {{"MAXDEPTH", "5"}}},
+        {"MAXDEPTH:5", {{"MAXDEPTH", "5"}}},
+        {"  \tMAXDEPTH=5", {{"MAXDEPTH", "5"}}},
+        {"MAXDEPTH=5 // five", {{"MAXDEPTH", "5 // five"}}}, // the value runs to the end of the line
+        {"maxdepth=5", {{"maxdepth", "5"}}},
+        {"/* a */ KEY /* b */ = /* c */ v  ", {{"KEY", "v  "}}},
+        {"_k9=x\r\nA=\r\nB:c:d\n", {{"_k9", "x"}, {"A", ""}, {"B", "c:d"}}},
+        {"[limits]\nMAXFILES=100\nMAXFILES=200", {{"MAXFILES", "100"}, {"MAXFILES", "200"}}},
+        {"KEY value\n9KEY=1\n=1\n# KEY=1\n// KEY=1\n/* KEY=1", {}},
+        {"/* KEY=1 */ KEY=2\n*/ KEY=3", {{"KEY", "2"}}},
+        {"A=1\n@end\nB=2", {{"A", "1"}}},
+        {"A=1\n @ /* x */ end // why\nB=2", {{"A", "1"}}},
+        {"A=1\n@ending\n@END\n@endx=1\n@\nB=2", {{"A", "1"}, {"B", "2"}}},
+        {"A=1\n@include\nB=2", {{"A", "1"}, {"B", "2"}}}, // an include of nothing adds nothing
+        {"A=\x01\xff\x00z\nB=\xc3\xa9"s, {{"A", "\xff\x00z"s}, {"B", "\xc3\xa9"}}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        kit::IniFile ini;
+        EXPECT_TRUE(ini.Load(dir.Write("q.ini", c.text)));
+        EXPECT_EQ(ini.Pairs(), c.pairs) << c.text;
+    }
+}
+
+TEST(IniFile, FirstOccurrenceCountsWithItsCase)
+{
+    TempDir dir;
+    kit::IniFile ini;
+    ini.Load(dir.Write("q.ini", "maxfiles=1\nMAXFILES=100\nMAXFILES=200\n"));
+    ASSERT_NE(ini.Find("MAXFILES"), nullptr);
+    EXPECT_EQ(*ini.Find("MAXFILES"), "100");
+    EXPECT_EQ(ini.Find("MaxFiles"), nullptr);
+    EXPECT_EQ(ini.Get("MAXDEPTH", "20"), "20");
+}
+
+TEST(IniFile, IncludesReadInPlaceFromTheIncludingFilesFolder)
+{
+    TempDir dir;
+    dir.Write("conf/more.ini", "A=from include\nB=from include\n@end\nC=after end\n");
+    dir.Write("conf/deeper/last.ini", "D=deepest");
+    dir.Write("more.ini", "A=wrong folder");
+    const std::string absolute = dir.Write("elsewhere/abs.ini", "@include ../conf/deeper/last.ini\nE=abs");
+    kit::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir.Write("conf/q.ini", "A=main\n@include more.ini\nB=main\n@include  missing.ini\n"
+                                                 "@include deeper/last.ini\n@include " + absolute + "\nF=main")));
+    const Pairs expected = {{"A", "main"},        {"A", "from include"}, {"B", "from include"}, {"B", "main"},
+                            {"D", "deepest"},     {"D", "deepest"},      {"E", "abs"},          {"F", "main"}};
+    EXPECT_EQ(ini.Pairs(), expected);
+}
+
+TEST(IniFile, IncludesLeadingBackAreSkipped)
+{
+    TempDir dir;
+    dir.Write("a.ini", "A=1\n@include b.ini\nA2=1");
+    dir.Write("b.ini", "B=1\n@include a.ini\n@include ./b.ini\n@include c.ini\nB2=1");
+    dir.Write("c.ini", "C=1");
+    kit::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir / "a.ini"));
+    const Pairs expected = {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"B2", "1"}, {"A2", "1"}};
+    EXPECT_EQ(ini.Pairs(), expected);
+}
+
+TEST(IniFile, MissingFileOrFolderGivesNothing)
+{
+    TempDir dir;
+    kit::IniFile ini;
+    EXPECT_FALSE(ini.Load(dir / "absent.ini"));
+    EXPECT_FALSE(ini.Load(dir.path()));
+    EXPECT_TRUE(ini.Pairs().empty());
+}
+
+TEST(IniFile, RandomBytesNeverCrashTheReader)
+{
+    TempDir dir;
+    dir.Write("inc.ini", "X=1");
+    const std::string pieces[] = {"KEY", "=", ":", "@", "include", "end", " inc.ini", "/*", "*/", "//",
+                                  "\n", "\r", "\0"s, " ", "5", "[", "\xff"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int n = static_cast<int>(rng() % 30);
+        for (int i = 0; i < n; ++i) {
+            if (rng() % 3)
+                text += pieces[rng() % std::size(pieces)];
+            else
+                text += static_cast<char>(rng());
+        }
+        kit::IniFile ini;
+        EXPECT_TRUE(ini.Load(dir.Write("q.ini", text)));
+        for (const auto& [key, value] : ini.Pairs()) {
+            EXPECT_FALSE(key.empty());
+            EXPECT_EQ(value.find('\n'), std::string::npos);
+        }
+    }
+}
