@@ -83,6 +83,7 @@ TEST_F(Settings, WorkedExampleIs62Bytes)
 TEST_F(Settings, ShownWindowWritesItsClientAreaAndState)
 {
     SetExampleState(w);
+    w.setMinimumSize(0, 0); // with this machine's font the example is narrower than the layout size
     w.show();
     w.setGeometry(kExampleRect);
     w.normalrect = kExampleRect;
