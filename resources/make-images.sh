@@ -19,8 +19,8 @@ convert -size 256x256 xc:none \
   -stroke '#f07f13' -strokewidth 20 -fill '#ffffff80' -draw 'circle 164,150 164,196' \
   -stroke '#f07f13' -strokewidth 28 -draw 'stroke-linecap round line 200,188 226,216' \
   -define png:exclude-chunks=date,time "$master"
-convert "$master" -filter Lanczos -resize 64x64 -define png:exclude-chunks=date,time "$img/quarrow64.png"
-convert "$master" -filter Lanczos -resize 32x32 -define png:exclude-chunks=date,time "$img/quarrow.png"
+convert "$master" -filter Triangle -resize 64x64 -define png:exclude-chunks=date,time "$img/quarrow64.png"
+convert "$master" -filter Triangle -resize 32x32 -define png:exclude-chunks=date,time "$img/quarrow.png"
 
 # An open folder.
 convert -size 24x24 xc:none \

@@ -1,0 +1,132 @@
+#include "TempDir.h"
+#include "app/quarrow3.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Headers(const quarrow3& w)
+{
+    std::vector<std::string> h;
+    for (int c = 0; c < w.grid.GetColumnCount(); ++c) {
+        h.emplace_back(w.grid.GetHeader(c));
+        EXPECT_EQ(w.grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), h.back());
+    }
+    return h;
+}
+
+void ExpectResetShape(const quarrow3& w, const char* when)
+{
+    const kit::GridCtrl& g = w.grid;
+    EXPECT_EQ(g.GetRowCount(), 0) << when;
+    EXPECT_EQ(g.model()->rowCount(), 0) << when;
+    ASSERT_EQ(g.GetColumnCount(), 10) << when;
+    EXPECT_EQ(Headers(w), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})) << when;
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(g.GetColumnWidth(c), c == 0 ? 80 : 140) << when << " column " << c;
+        EXPECT_EQ(g.horizontalHeader()->sectionSize(c), c == 0 ? 80 : 140) << when << " column " << c;
+    }
+    EXPECT_EQ(g.GetCursor(), -1) << when;
+    EXPECT_EQ(w.resultcount, 0) << when;
+    EXPECT_EQ(w.status_label.GetText(), "") << when;
+}
+
+} // namespace
+
+TEST(ResultGrid, AfterConstructionItIsEmptyWithTenLetteredColumnsAndItsOptions)
+{
+    quarrow3 w;
+    ExpectResetShape(w, "after construction");
+    const kit::GridCtrl& g = w.grid;
+    EXPECT_EQ(g.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(g.isSortingEnabled());
+    EXPECT_FALSE(g.horizontalHeader()->sectionsMovable());
+    EXPECT_FALSE(g.horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(g.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(g.dragDropMode(), QAbstractItemView::NoDragDrop);
+    EXPECT_EQ(g.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(g.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(g.focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(g.tabKeyNavigation());
+    EXPECT_TRUE(g.IsReady());
+}
+
+TEST(ResultGrid, ColumnLettersRunLikeASpreadsheet)
+{
+    const struct {
+        int columns;
+        std::vector<std::pair<int, std::string>> expected; // column, letters
+    } cases[] = {
+        {1, {{0, "A"}}},
+        {27, {{1, "B"}, {23, "X"}, {24, "Y"}, {25, "Z"}, {26, "AA"}}},
+        {60, {{26, "AA"}, {51, "AZ"}, {52, "BA"}, {59, "BH"}}},
+        {702, {{675, "YZ"}, {676, "ZA"}, {701, "ZZ"}}},
+        {730, {{701, "ZZ"}, {702, "AAA"}, {703, "AAB"}, {727, "AAZ"}, {728, "ABA"}}},
+    };
+    for (const auto& c : cases) {
+        quarrow3 w;
+        w.grid.Reset();
+        for (int i = 0; i < c.columns; ++i)
+            w.grid.AddColumn("", 120);
+        w.SetColumnLetters();
+        const std::vector<std::string> headers = Headers(w);
+        for (const auto& [col, letters] : c.expected)
+            EXPECT_EQ(headers[static_cast<size_t>(col)], letters) << c.columns << " columns, column " << col;
+        // Every column is named once.
+        std::vector<std::string> sorted = headers;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.columns;
+    }
+}
+
+TEST(ResultGrid, LettersAreRewrittenForTheCurrentColumns)
+{
+    quarrow3 w;
+    w.grid.SetHeader(3, "stale");
+    for (int i = 0; i < 3; ++i)
+        w.grid.AddColumn("", 120);
+    w.SetColumnLetters();
+    EXPECT_EQ(Headers(w), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"}));
+    w.grid.Reset();
+    w.SetColumnLetters(); // no columns: nothing to letter
+    EXPECT_EQ(w.grid.GetColumnCount(), 0);
+}
+
+TEST(ResultGrid, ClearGridUndoesAWideSearch)
+{
+    TempDir dir;
+    dir.Write("wide.csv", "a,b,c,d,e,f,g,h,i,j,k,l\n1,2,3,4,5,6,7,8,9,10,11,12\n");
+    dir.Write("sub/narrow.csv", "x;y\nq;1\n");
+    quarrow3 w;
+    QAbstractItemModelTester tester(w.grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    w.resize(w.size() + QSize(100, 100));
+    w.show();
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("1");
+    w.Search();
+    ASSERT_EQ(w.grid.GetColumnCount(), 13); // the widest line has 13 cells
+    EXPECT_EQ(Headers(w).back(), "M");
+    EXPECT_EQ(w.grid.GetColumnWidth(12), 120);
+    EXPECT_GT(w.grid.GetRowCount(), 0);
+    EXPECT_GT(w.resultcount, 0);
+    EXPECT_NE(w.status_label.GetText(), "");
+    w.grid.SetCursor(1);
+    w.grid.horizontalHeader()->resizeSection(0, 300); // a dragged width goes with the reset too
+    w.searchbutton.move(0, 0);                        // a control out of place comes back
+
+    QTest::mousePress(&w.clearbutton, Qt::LeftButton);
+    ExpectResetShape(w, "after Clear Grid");
+    EXPECT_EQ(w.searchbutton.geometry().topLeft(),
+              QPoint(w.width() - kit::LayoutUnits::Horz(188 + 80), kit::LayoutUnits::Vert(80)));
+    EXPECT_EQ(w.grid.focusPolicy(), Qt::ClickFocus);
+    QTest::mouseRelease(&w.clearbutton, Qt::LeftButton);
+}
