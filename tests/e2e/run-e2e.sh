@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Drives the built program as a person would, on a private Xvfb display: chooses a folder through the
+# folder dialog, types criteria, presses Enter, checks the window and the grid's result colours on a
+# screenshot, closes the window and checks the exit code and the settings file.
+# Usage: run-e2e.sh path/to/quarrow
+set -euo pipefail
+
+prog=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarrow-e2e-XXXXXX")
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "e2e: $*" >&2
+    [ -f "$work/shot.png" ] && cp "$work/shot.png" "./e2e-failure.png" && echo "e2e: screenshot in $(pwd)/e2e-failure.png" >&2
+    exit 1
+}
+# Runs a check until it succeeds or the seconds run out.
+poll() {
+    local seconds=$1
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
+}
+
+# The program keeps its settings next to itself: run a copy in the work folder.
+mkdir -p "$work/bin" "$work/data/sub" "$work/xdg" "$work/config"
+cp "$prog" "$work/bin/quarrow"
+chmod 700 "$work/xdg"
+printf 'Name,Fruit,Count\nAnn,apple,3\nBob,pear,1\nCid,Apple pie,2\n' >"$work/data/fruit.csv"
+printf 'Item;Colour\nkiwi;green\ncrab apple;red\n' >"$work/data/sub/more.csv"
+printf 'Item,Note\nplum,none\n' >"$work/data/sub/nohit.csv"
+
+# A display of our own: Xvfb picks a free number and writes it to the given descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+poll 15 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# A close request as a window manager sends it (WM_DELETE_WINDOW); xdotool has none of its own.
+cat >"$work/closewin.c" <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv)
+{
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2)
+        return 1;
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+C
+"${CC:-cc}" -o "$work/closewin" "$work/closewin.c" -lX11 || fail "cannot build the close helper"
+
+# Arguments are accepted and ignored.
+"$work/bin/quarrow" "$work/data/fruit.csv" --no-such-option >"$work/app.log" 2>&1 &
+app_pid=$!
+
+find_window() { # name -> first visible window id
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+main_shown() { win=$(find_window '^Quarrow 2\.1\.7$'); [ -n "$win" ]; }
+poll 20 main_shown || fail "the main window did not appear: $(cat "$work/app.log")"
+[ "$(xdotool getwindowname "$win")" = "Quarrow 2.1.7" ] || fail "wrong title"
+
+# Window geometry; the layout is 564 x 320 units, so a point in units maps by these factors.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+[ "$win_w" -ge 564 ] && [ "$win_h" -ge 320 ] || fail "window smaller than its layout: ${win_w}x${win_h}"
+click_units() { # x y in layout units from the top left
+    xdotool mousemove --window "$win" $(($1 * win_w / 564)) $(($2 * win_h / 320)) click 1
+}
+shot() { import -window root "$work/shot.png" || fail "no screenshot"; }
+# Share of the window's pixels in exactly this colour, as a fraction.
+colour_share() {
+    convert "$work/shot.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage -alpha off \
+        -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:mean]' info:
+}
+has_colour() {
+    shot
+    local share
+    share=$(colour_share "$1") && [ -n "$share" ] || fail "cannot read the screenshot"
+    awk -v v="$share" 'BEGIN { exit !(v > 0) }'
+}
+no_colour() { ! has_colour "$1"; }
+
+has_colour '#EDECB4' && fail "result colours before any search"
+
+# The folder button, then the folder typed into the dialog.
+xdotool windowfocus "$win"
+click_units 18 57
+dialog_shown() { dlg=$(find_window '^Select Top Search Folder$'); [ -n "$dlg" ]; }
+poll 10 dialog_shown || fail "the folder dialog did not open"
+sleep 0.5
+xdotool windowfocus "$dlg"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/data"
+sleep 0.5
+dialog_gone() { [ -z "$(find_window '^Select Top Search Folder$')" ]; }
+for _ in 1 2 3; do
+    xdotool key Escape 2>/dev/null || true # closes a completion list, if one is open
+    dialog_gone && break
+    xdotool key Return
+    poll 2 dialog_gone && break
+done
+dialog_gone || fail "the folder dialog did not take the folder"
+
+# Criteria typed into the field, Enter runs the search.
+xdotool windowfocus "$win"
+sleep 0.3
+click_units 60 98
+xdotool type --delay 20 "apple"
+xdotool key Return
+poll 15 has_colour '#EDECB4' || fail "no file row after the search"
+has_colour '#AAB4C8' || fail "no title row after the search"
+[ "$(xdotool getwindowname "$win")" = "Quarrow 2.1.7" ] || fail "title changed"
+cp "$work/shot.png" ./e2e-result.png 2>/dev/null || true
+
+# Clear Grid empties the grid again.
+click_units 408 98
+poll 5 no_colour '#EDECB4' || fail "Clear Grid left the results"
+
+# A close request ends the run with exit code 0 and stores the settings.
+"$work/closewin" "$win"
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+poll 10 ended || fail "the program did not end after the close request"
+set +e
+wait "$app_pid"
+code=$?
+set -e
+app_pid=""
+[ "$code" -eq 0 ] || fail "exit code $code: $(cat "$work/app.log")"
+[ -s "$work/bin/quarrow.cfg" ] || fail "no quarrow.cfg after the run"
+echo "e2e: passed"
