@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built program as a person would, on a private Xvfb display: chooses a folder through the
 # folder dialog, types criteria, presses Enter, checks the window and the grid's result colours on a
-# screenshot, closes the window and checks the exit code and the settings file.
+# screenshot, saves the results through the save dialog and compares the file, closes the window and
+# checks the exit code and the settings file.
 # Usage: run-e2e.sh path/to/quarrow
 set -euo pipefail
 
@@ -137,6 +138,54 @@ poll 15 has_colour '#EDECB4' || fail "no file row after the search"
 has_colour '#AAB4C8' || fail "no title row after the search"
 [ "$(xdotool getwindowname "$win")" = "Quarrow 2.1.7" ] || fail "title changed"
 cp "$work/shot.png" ./e2e-result.png 2>/dev/null || true
+
+# File > "Save results as a single file", answered in the real save dialog; the saved file is compared
+# byte for byte with what the grid holds.
+csv_line() { # cells -> one line of ten quoted cells and CR LF
+    local cells=("$@") out="" i
+    for i in $(seq 0 9); do
+        [ "$i" -gt 0 ] && out+=","
+        out+="\"${cells[$i]:-}\""
+    done
+    printf '%s\r\n' "$out"
+}
+{
+    csv_line "found in: $work/data/sub/more.csv" " " " "
+    csv_line "Row No." "Item" "Colour"
+    csv_line "3" "crab apple" "red"
+    csv_line "found in: $work/data/fruit.csv" " " " " " "
+    csv_line "Row No." "Name" "Fruit" "Count"
+    csv_line "2" "Ann" "apple" "3"
+    csv_line "4" "Cid" "Apple pie" "2"
+    csv_line
+} >"$work/expected.csv"
+# The scan lists sub-folders first, so more.csv's block comes before fruit.csv's.
+xdotool windowfocus "$win"
+sleep 0.3
+click_units 10 10
+sleep 0.5
+xdotool key Down Down Down Return
+save_shown() { dlg=$(find_window '^Save As csv file$'); [ -n "$dlg" ]; }
+poll 10 save_shown || fail "the save dialog did not open"
+sleep 0.5
+xdotool windowfocus "$dlg"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/saved.txt"
+sleep 0.3
+save_gone() { [ -z "$(find_window '^Save As csv file$')" ]; }
+for _ in 1 2 3; do
+    save_gone && break
+    xdotool key Return
+    poll 2 save_gone && break
+done
+save_gone || fail "the save dialog did not take the name"
+poll 10 test -s "$work/saved.csv" || fail "no saved.csv (the extension is forced to .csv)"
+sleep 1.5 # the save keeps its progress window up for a second
+cmp "$work/expected.csv" "$work/saved.csv" || {
+    diff <(cat -A "$work/expected.csv") <(cat -A "$work/saved.csv") >&2 || true
+    fail "the saved file differs from the grid"
+}
 
 # Clear Grid empties the grid again.
 click_units 408 98
