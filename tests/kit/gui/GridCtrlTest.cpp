@@ -69,7 +69,9 @@ TEST(GridCtrl, TheViewLearnsOfAFillOnlyWhenTheGridIsReady)
     for (int r = 0; r < 1000; ++r)
         grid.SetRow(r, {std::to_string(r), "cell"});
     grid.AddColumn("", 120);
+    grid.Refresh(); // a repaint while not ready still shows nothing of the fill
     EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
     EXPECT_EQ(inserted, 0);
     grid.Ready(true);
     EXPECT_EQ(grid.model()->rowCount(), 1000);
