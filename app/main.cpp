@@ -19,7 +19,9 @@ int GuiEntryPoint(int argc, char** argv)
         std::fputs("quarrow: no display to show the window on (set DISPLAY, or run under Xvfb)\n", stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // Only the program's name reaches the windowing, so that no argument is taken as one of its options.
+    int qtargc = argc > 0 ? 1 : 0;
+    QApplication app(qtargc, argv);
     QApplication::setApplicationName("Quarrow");
     // The main window runs its own loop and ends the run itself, also when a dialog was the last window.
     QApplication::setQuitOnLastWindowClosed(false);

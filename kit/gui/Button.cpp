@@ -8,7 +8,18 @@ Button::Button(QWidget* parent)
     : QPushButton(parent)
 {
     setAutoDefault(false);
-    connect(this, &QAbstractButton::pressed, this, [this] { Push(); });
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (!moving_)
+            Push();
+    });
+}
+
+void Button::mouseMoveEvent(QMouseEvent* event)
+{
+    // Coming back over the button with the mouse button still down is not a new press.
+    moving_ = true;
+    QPushButton::mouseMoveEvent(event);
+    moving_ = false;
 }
 
 void Button::Push()

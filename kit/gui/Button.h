@@ -15,9 +15,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void Push();
+    bool moving_ = false;
 };
 
 } // namespace kit

@@ -128,6 +128,11 @@ void GridCtrl::ApplyWidths()
 
 void GridCtrl::Refresh()
 {
+    // While not ready the view keeps what it last showed: a fill is shown only once the grid is ready.
+    if (!ready_) {
+        viewport()->update();
+        return;
+    }
     syncing_ = true;
     model_->Sync();
     ApplyWidths();

@@ -69,7 +69,7 @@ public:
     void SetRow(int row, const std::vector<std::string_view>& cells);
     void SetRowColor(int row, uint32_t rgb);
     void SetColumnColor(int col, uint32_t rgb);
-    void Refresh();                       // shows the store as it is now, ready or not
+    void Refresh();                       // shows the store as it is now; only repaints while not ready
 
     // Cursor and selection (rows)
     int GetCursor() const;                // -1 without a cursor

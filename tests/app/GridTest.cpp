@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "app/quarrow3.h"
+#include "kit/gui/Prompt.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -129,4 +130,33 @@ TEST(ResultGrid, ClearGridUndoesAWideSearch)
               QPoint(w.width() - kit::LayoutUnits::Horz(188 + 80), kit::LayoutUnits::Vert(80)));
     EXPECT_EQ(w.grid.focusPolicy(), Qt::ClickFocus);
     QTest::mouseRelease(&w.clearbutton, Qt::LeftButton);
+}
+
+TEST(ResultGrid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
+{
+    TempDir dir;
+    dir.Write("wide.csv", "a,b,c,d,e,f,g,h,i,j,k,l\nx1,2,3,4,5,6,7,8,9,10,11,12\nx2\nx3\n");
+    quarrow3 w;
+    w.maxresults = 1; // the cut list brings the report box
+    int reports = 0, rowsshown = -1, columnsshown = -1;
+    bool ready = true;
+    kit::SetPromptHandler([&](const kit::PromptRecord&) {
+        ++reports;
+        rowsshown = w.grid.model()->rowCount();
+        columnsshown = w.grid.model()->columnCount();
+        ready = w.grid.IsReady();
+    });
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("x");
+    w.Search();
+    kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(rowsshown, 0);
+    EXPECT_EQ(columnsshown, 10);
+    // Once the box is answered the grid shows the block and its added columns.
+    EXPECT_TRUE(w.grid.IsReady());
+    EXPECT_EQ(w.grid.GetRowCount(), 4);
+    EXPECT_EQ(w.grid.model()->rowCount(), 4);
+    EXPECT_EQ(w.grid.model()->columnCount(), 13);
 }

@@ -367,12 +367,15 @@ TEST(Startup, RunApplicationEndsWhenTheWindowIsClosed)
                 return;
             }
     });
+    std::error_code ec;
+    if (existed)
+        std::filesystem::rename(cfg, cfg + ".kept", ec);
     RunApplication();
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(kit::FileExists(cfg)); // the settings are stored after the loop ends
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_NE(top->objectName(), "quarrow3Layout"); // the window was destroyed with the routine
-    if (!existed) {
-        std::error_code ec;
-        std::filesystem::remove(cfg, ec); // leave no settings file behind for the other tests
-    }
+    std::filesystem::remove(cfg, ec); // leave no settings file behind for the other tests
+    if (existed)
+        std::filesystem::rename(cfg + ".kept", cfg, ec);
 }

@@ -74,8 +74,8 @@ int main(int argc, char** argv)
 C
 "${CC:-cc}" -o "$work/closewin" "$work/closewin.c" -lX11 || fail "cannot build the close helper"
 
-# Arguments are accepted and ignored.
-"$work/bin/quarrow" "$work/data/fruit.csv" --no-such-option >"$work/app.log" 2>&1 &
+# Arguments are accepted and ignored, also those the windowing would otherwise take as its own options.
+"$work/bin/quarrow" "$work/data/fruit.csv" --no-such-option -platform offscreen -reverse >"$work/app.log" 2>&1 &
 app_pid=$!
 
 find_window() { # name -> first visible window id

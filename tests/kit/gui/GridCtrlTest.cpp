@@ -69,7 +69,9 @@ TEST(GridCtrl, TheViewLearnsOfAFillOnlyWhenTheGridIsReady)
     for (int r = 0; r < 1000; ++r)
         grid.SetRow(r, {std::to_string(r), "cell"});
     grid.AddColumn("", 120);
+    grid.Refresh(); // a repaint while not ready still shows nothing of the fill
     EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
     EXPECT_EQ(inserted, 0);
     grid.Ready(true);
     EXPECT_EQ(grid.model()->rowCount(), 1000);
@@ -84,8 +86,15 @@ TEST(GridCtrl, TheViewLearnsOfAFillOnlyWhenTheGridIsReady)
     grid.ClearRows();
     EXPECT_FALSE(grid.model()->data(grid.model()->index(500, 1), Qt::DisplayRole).isValid());
     EXPECT_FALSE(grid.model()->data(grid.model()->index(500, 1), Qt::BackgroundRole).isValid());
+    // Likewise stale columns over rows that are there again: no column colour is read past the list.
+    grid.Reset();
+    grid.AddColumn("", 80);
+    grid.SetRow(0, {"1"});
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 2), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(grid.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).isValid());
     grid.Ready(true);
-    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.model()->columnCount(), 1);
 }
 
 TEST(GridCtrl, ColoursAndHeadersReachTheView)
