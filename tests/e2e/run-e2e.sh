@@ -108,25 +108,32 @@ no_colour() { ! has_colour "$1"; }
 
 has_colour '#EDECB4' && fail "result colours before any search"
 
+# Answers a file dialog of this title by typing text into its name field and pressing Enter. With
+# "escape", Escape first closes the completion list that the folder dialog opens over its field.
+answer_dialog() { # title text what [escape]
+    local title=$1 text=$2 what=$3 escape=${4:-} dlg=""
+    shown() { dlg=$(find_window "^$title\$"); [ -n "$dlg" ]; }
+    gone() { [ -z "$(find_window "^$title\$")" ]; }
+    poll 10 shown || fail "the $what dialog did not open"
+    sleep 0.5
+    xdotool windowfocus "$dlg"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$text"
+    sleep 0.5
+    for _ in 1 2 3; do
+        [ -n "$escape" ] && { xdotool key Escape 2>/dev/null || true; }
+        gone && break
+        xdotool key Return
+        poll 2 gone && break
+    done
+    gone || fail "the $what dialog did not take $text"
+}
+
 # The folder button, then the folder typed into the dialog.
 xdotool windowfocus "$win"
 click_units 18 57
-dialog_shown() { dlg=$(find_window '^Select Top Search Folder$'); [ -n "$dlg" ]; }
-poll 10 dialog_shown || fail "the folder dialog did not open"
-sleep 0.5
-xdotool windowfocus "$dlg"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/data"
-sleep 0.5
-dialog_gone() { [ -z "$(find_window '^Select Top Search Folder$')" ]; }
-for _ in 1 2 3; do
-    xdotool key Escape 2>/dev/null || true # closes a completion list, if one is open
-    dialog_gone && break
-    xdotool key Return
-    poll 2 dialog_gone && break
-done
-dialog_gone || fail "the folder dialog did not take the folder"
+answer_dialog 'Select Top Search Folder' "$work/data" folder escape
 
 # Criteria typed into the field, Enter runs the search.
 xdotool windowfocus "$win"
@@ -165,21 +172,7 @@ sleep 0.3
 click_units 10 10
 sleep 0.5
 xdotool key Down Down Down Return
-save_shown() { dlg=$(find_window '^Save As csv file$'); [ -n "$dlg" ]; }
-poll 10 save_shown || fail "the save dialog did not open"
-sleep 0.5
-xdotool windowfocus "$dlg"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/saved.txt"
-sleep 0.3
-save_gone() { [ -z "$(find_window '^Save As csv file$')" ]; }
-for _ in 1 2 3; do
-    save_gone && break
-    xdotool key Return
-    poll 2 save_gone && break
-done
-save_gone || fail "the save dialog did not take the name"
+answer_dialog 'Save As csv file' "$work/saved.txt" save
 poll 10 test -s "$work/saved.csv" || fail "no saved.csv (the extension is forced to .csv)"
 sleep 1.5 # the save keeps its progress window up for a second
 cmp "$work/expected.csv" "$work/saved.csv" || {
