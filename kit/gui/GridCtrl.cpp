@@ -1,11 +1,13 @@
 #include "kit/gui/GridCtrl.h"
 
 #include "kit/gui/Bar.h"
+#include "kit/gui/Clipboard.h"
 #include "kit/gui/QtText.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -253,6 +255,31 @@ void GridCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
         && indexAt(event->position().toPoint()).isValid() && WhenLeftDouble)
         WhenLeftDouble();
+}
+
+std::string GridCtrl::RowsText(const std::vector<int>& rows) const
+{
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i)
+            text += "\r\n";
+        for (int c = 0; c < store_.GetColumnCount(); ++c) {
+            if (c)
+                text += '\t';
+            text += store_.Get(rows[i], c);
+        }
+    }
+    return text;
+}
+
+void GridCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        WriteClipboardText(RowsText(GetSelectedRows()));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridCtrl::contextMenuEvent(QContextMenuEvent* event)

@@ -76,6 +76,8 @@ public:
     void SetCursor(int row);
     bool IsSelected(int row) const;       // the cursor row always counts
     std::vector<int> GetSelectedRows() const;
+    // The grid's own text of rows: every data column's cell joined by TAB, rows joined by CR LF.
+    std::string RowsText(const std::vector<int>& rows) const;
 
     std::function<void()> WhenLeftDouble;
     std::function<void(Bar&)> WhenBar;    // builds the context menu
@@ -85,6 +87,7 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Ctrl+C copies the selected rows
 
 private:
     void Changed();

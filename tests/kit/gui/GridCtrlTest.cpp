@@ -1,4 +1,5 @@
 #include "kit/gui/Bar.h"
+#include "kit/gui/Clipboard.h"
 #include "kit/gui/GridCtrl.h"
 
 #include <QAbstractItemModelTester>
@@ -196,4 +197,17 @@ TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(g.grid.model()->data(g.grid.model()->index(r, 0)).toString(), QString::number(r));
     EXPECT_FALSE(g.grid.isSortingEnabled());
+}
+
+TEST(GridCtrl, CtrlCCopiesTheSelectedRowsAsTabText)
+{
+    ShownGrid g(4);
+    g.grid.SetRow(2, {"2", "a\tb", "\xc3\xa9"});
+    std::vector<std::string> copied;
+    kit::SetClipboardRecorder([&](std::string_view text) { copied.emplace_back(text); });
+    g.Click(1);
+    g.Click(2, Qt::ShiftModifier);
+    QTest::keyClick(&g.grid, Qt::Key_C, Qt::ControlModifier);
+    kit::SetClipboardRecorder(nullptr);
+    EXPECT_EQ(copied, std::vector<std::string>{"1\tx\ty\r\n2\ta\tb\t\xc3\xa9"});
 }
