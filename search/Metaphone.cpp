@@ -1,7 +1,6 @@
 #include "search/Metaphone.h"
 
 #include "kit/core/Text.h"
-#include "kit/core/Text.h"
 
 namespace {
 

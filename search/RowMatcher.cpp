@@ -1,7 +1,6 @@
 #include "search/RowMatcher.h"
 
 #include "kit/core/Text.h"
-#include "kit/core/Text.h"
 #include "search/Lookups.h"
 #include "search/Metaphone.h"
 #include "search/Soundex.h"

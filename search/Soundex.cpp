@@ -1,7 +1,6 @@
 #include "search/Soundex.h"
 
 #include "kit/core/Text.h"
-#include "kit/core/Text.h"
 
 namespace {
 
