@@ -50,8 +50,8 @@ ClipboardText::CurrentRow ClipboardText::Current(const kit::GridStore& grid, int
         const char* sep = c == 0 ? "" : ",";
         titles += sep;
         values += sep;
-        CsvText::AppendCell(titles, kit::TrimView(grid.Get(filerow + 1, c)));
-        CsvText::AppendCell(values, value);
+        kit::AppendCsvQuoted(titles, kit::TrimView(grid.Get(filerow + 1, c)));
+        kit::AppendCsvQuoted(values, value);
     }
     return {Outcome::Text, titles + "\r\n" + values};
 }

@@ -1,5 +1,7 @@
 #include "search/SplitCsv.h"
 
+#include "kit/core/Text.h"
+
 namespace {
 
 // Removes the two outer quotes of a field that begins and ends with one, then undoes every pair of
@@ -107,26 +109,13 @@ int CsvDelimiter(std::string_view firstLine)
     return ',';
 }
 
-void AppendQuotedField(std::string& out, std::string_view field)
-{
-    out.push_back('"');
-    size_t run = 0;
-    for (size_t q = field.find('"'); q != std::string_view::npos; q = field.find('"', run)) {
-        out.append(field.data() + run, q + 1 - run);
-        out.push_back('"');
-        run = q + 1;
-    }
-    out.append(field.data() + run, field.size() - run);
-    out.push_back('"');
-}
-
 void RowTextInto(const std::vector<std::string>& fields, size_t count, std::string& out)
 {
     out.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i)
             out.push_back(',');
-        AppendQuotedField(out, fields[i]);
+        kit::AppendCsvQuoted(out, fields[i]);
     }
 }
 

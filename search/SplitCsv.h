@@ -17,4 +17,3 @@ int CsvDelimiter(std::string_view firstLine);
 // the fields back unchanged.
 std::string RowText(const std::vector<std::string>& fields, size_t count);
 void RowTextInto(const std::vector<std::string>& fields, size_t count, std::string& out);
-void AppendQuotedField(std::string& out, std::string_view field);

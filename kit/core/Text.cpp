@@ -158,6 +158,19 @@ bool Contains(std::string_view s, std::string_view what)
     return s.find(what) != std::string_view::npos;
 }
 
+void AppendCsvQuoted(std::string& out, std::string_view text)
+{
+    out.push_back('"');
+    size_t run = 0;
+    for (size_t q = text.find('"'); q != std::string_view::npos; q = text.find('"', run)) {
+        out.append(text.data() + run, q + 1 - run);
+        out.push_back('"');
+        run = q + 1;
+    }
+    out.append(text.data() + run, text.size() - run);
+    out.push_back('"');
+}
+
 bool ScanInt(std::string_view s, int& value)
 {
     size_t i = 0;

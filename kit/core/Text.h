@@ -32,6 +32,9 @@ std::string Replace(std::string_view s, std::string_view what, std::string_view 
 
 bool Contains(std::string_view s, std::string_view what);
 
+// Appends the text in double quotes with every double quote inside it doubled, as CSV writes a field.
+void AppendCsvQuoted(std::string& out, std::string_view text);
+
 // Decimal number as the settings read it: skip bytes 1..32, one sign, digits; the rest is ignored.
 // Returns false when no digit follows (value untouched). Wraps modulo 2^32 like a 32-bit int.
 bool ScanInt(std::string_view s, int& value);
