@@ -135,9 +135,9 @@ void quarrow3::OpenParentFile()
     if (r < 0)
         return;
     const std::string_view cell = grid.Get(r, 0);
-    if (!kit::Contains(cell, "found in:"))
+    if (!kit::Contains(cell, ResultExport::kFileMark))
         return;
-    const std::string path = kit::NativePath(kit::TrimBoth(kit::Replace(cell, "found in:", "")));
+    const std::string path = kit::NativePath(ResultExport::BlockPath(cell));
     if (kit::FileExists(path))
         kit::OpenWithApplication(path);
 }

@@ -7,6 +7,7 @@
 #include "kit/core/Text.h"
 #include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
+#include "output/ResultExport.h"
 #include "search/BlockBuffer.h"
 #include "search/FolderScan.h"
 #include "search/RowMatcher.h"
@@ -154,7 +155,7 @@ void quarrow3::Search()
         const int delim = CsvDelimiter(readLine());
         SplitCsvInto(usesystemcharset ? converted : rawline, delim, fields, fieldcount);
         block.BeginLine();
-        block.AddCell("found in: " + currentfile);
+        block.AddCell(std::string(ResultExport::kFileMark) + " " + currentfile);
         for (size_t t = 0; t < fieldcount; ++t)
             block.AddCell(" ");
         block.BeginLine();

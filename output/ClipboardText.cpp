@@ -2,9 +2,10 @@
 
 #include "kit/core/Text.h"
 #include "output/CsvText.h"
+#include "output/ResultExport.h"
 
 namespace {
-constexpr std::string_view kFileMark = "found in:";
+constexpr std::string_view kFileMark = ResultExport::kFileMark;
 }
 
 std::string ClipboardText::Rows(const kit::GridStore& grid, const std::vector<int>& rows)

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kFileMark = "found in:";
-
 // A name not yet used in this export: "-2", "-3", ... goes before the extension.
 std::string DistinctName(const std::string& name, std::set<std::string>& used)
 {
@@ -33,9 +31,14 @@ bool EmptyRow(const kit::GridStore& grid, int row)
 
 } // namespace
 
+std::string ResultExport::BlockPath(std::string_view filecell)
+{
+    return kit::TrimBoth(kit::Replace(filecell, kFileMark, ""));
+}
+
 std::string ResultExport::BlockName(std::string_view filecell)
 {
-    return "result-" + kit::GetFileName(kit::TrimBoth(kit::Replace(filecell, kFileMark, "")));
+    return "result-" + kit::GetFileName(BlockPath(filecell));
 }
 
 void ResultExport::Walk(const kit::GridStore& grid, bool systemcharset,

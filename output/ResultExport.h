@@ -5,9 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class ResultExport {
 public:
+    // What marks a block's file row: its first cell holds the mark, a blank and the searched file's path.
+    static constexpr std::string_view kFileMark = "found in:";
+
     struct Block {
         std::string name;  // "result-" and the source file's name, made distinct within one export
         std::string text;  // the title line and one line per data row, each ended by CR LF
@@ -17,6 +21,8 @@ public:
     // the title row's first cell to its last non-empty title; the closing empty row is no record.
     // With systemcharset, each line is in the system code page.
     static void Walk(const kit::GridStore& grid, bool systemcharset, const std::function<void(const Block&)>& onBlock);
-    // The file name for a block row's first cell: the path after "found in:", cut to its name.
+    // The path a file row's first cell names: the cell without the mark, trimmed.
+    static std::string BlockPath(std::string_view filecell);
+    // The file name for a file row's first cell: "result-" and the name of its path.
     static std::string BlockName(std::string_view filecell);
 };
