@@ -13,10 +13,8 @@ namespace {
 std::string DistinctName(const std::string& name, std::set<std::string>& used)
 {
     std::string chosen = name;
-    const size_t dot = name.rfind('.');
-    const size_t cut = dot == std::string::npos ? name.size() : dot;
     for (int n = 2; used.count(chosen) != 0; ++n)
-        chosen = name.substr(0, cut) + "-" + std::to_string(n) + name.substr(cut);
+        chosen = kit::GetFileTitle(name) + "-" + std::to_string(n) + kit::GetFileExt(name);
     used.insert(chosen);
     return chosen;
 }

@@ -7,10 +7,7 @@
 
 std::string SingleFileSave::ForceCsvExtension(std::string_view path)
 {
-    const size_t name = path.size() - kit::GetFileName(path).size();
-    const size_t dot = path.rfind('.');
-    const size_t end = dot != std::string_view::npos && dot >= name ? dot : path.size();
-    return kit::NativePath(path.substr(0, end)) + ".csv";
+    return kit::NativePath(path.substr(0, path.size() - kit::GetFileExt(path).size())) + ".csv";
 }
 
 void SingleFileSave::WriteRows(FileOut& out, const kit::GridStore& grid, bool systemcharset,

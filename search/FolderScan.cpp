@@ -82,7 +82,7 @@ void FolderScan::CollectCsvFiles(const std::string& folder)
 {
     const std::string dir = kit::UnixPath(folder);
     for (kit::FindFile ff(dir, "*.csv"); ff; ff.Next()) {
-        if (ff.IsFolder() || ff.GetName() == "." || ff.GetName() == "..")
+        if (!ff.IsFile())
             continue;
         const std::string path = dir + "/" + ff.GetName();
         ++s_.filesfound;

@@ -1,5 +1,7 @@
 #include "kit/core/FindFile.h"
 
+#include "kit/core/NativePath.h"
+
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -42,10 +44,7 @@ bool FindFile::Advance()
             continue;
         bool folder = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            std::string full = folder_path_;
-            if (full.back() != '/')
-                full.push_back('/');
-            full += e->d_name;
+            const std::string full = AppendFileName(folder_path_, e->d_name);
             struct stat st {};
             if (::lstat(full.c_str(), &st) != 0)
                 continue;
