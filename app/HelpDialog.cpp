@@ -1,24 +1,18 @@
 #include "app/HelpDialog.h"
 
 #include "kit/core/Text.h"
+#include "kit/gui/LayoutUnits.h"
 #include "kit/gui/QtText.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QTextFrame>
 
 #include <algorithm>
 
-namespace {
+using kit::LayoutUnits;
 
-// Layout units to pixels: the extent of "OK Cancel Exit Retry" in the GUI font is 99 x 13 units.
-QSize Units(int x, int y)
-{
-    const QSize text = QFontMetrics(QApplication::font()).size(0, "OK Cancel Exit Retry");
-    return QSize(x * std::max(text.width(), 99) / 99, y * std::max(text.height(), 13) / 13);
-}
+namespace {
 
 // Build settings put into RTF text: the three special characters escaped, the rest as \u.
 std::string RtfText(std::string_view utf8)
@@ -69,10 +63,10 @@ HelpDialog::~HelpDialog()
 void HelpDialog::resizeEvent(QResizeEvent* event)
 {
     const int w = event->size().width(), h = event->size().height();
-    const QSize topLeft = Units(15, 20), bottomRight = Units(15, 60);
+    const QSize topLeft = LayoutUnits::Size(15, 20), bottomRight = LayoutUnits::Size(15, 60);
     helptext.setGeometry(topLeft.width(), topLeft.height(), std::max(w - topLeft.width() - bottomRight.width(), 0),
                          std::max(h - topLeft.height() - bottomRight.height(), 0));
-    const QSize margin = Units(10, 10), button = Units(100, 26);
+    const QSize margin = LayoutUnits::Size(10, 10), button = LayoutUnits::Size(100, 26);
     closebutton.setGeometry(w - margin.width() - button.width(), h - margin.height() - button.height(),
                             button.width(), button.height());
     kit::TopWindow::resizeEvent(event);
