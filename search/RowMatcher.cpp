@@ -61,8 +61,7 @@ void RowMatcher::Prepare(const std::string& text)
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
         if (kind_ == Kind::Metaphone) {
-            t.filtered = std::all_of(t.needle.begin(), t.needle.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            t.filtered = kit::IsAscii(t.needle);
             for (char c : t.needle) {
                 ByteSet& need = t.needs.emplace_back();
                 for (char source : MetaphoneSources(c))

@@ -1,5 +1,7 @@
 #include "kit/core/CodePage.h"
 
+#include "kit/core/Text.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
@@ -41,14 +43,6 @@ UConverter* Converter()
         conv_name = name;
     }
     return conv.get();
-}
-
-bool IsAscii(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -102,7 +96,6 @@ void SetSystemCodePage(std::string_view icuName)
 
 void FromSystemCharsetInto(std::string_view s, std::string& out)
 {
-    // ASCII reads the same in every code page the locales imply.
     UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv) {
         out.assign(s);
@@ -138,7 +131,6 @@ std::string FromSystemCharset(std::string_view s)
 
 std::string ToSystemCharset(std::string_view s)
 {
-    // ASCII reads the same in every code page the locales imply.
     UConverter* conv = IsAscii(s) ? nullptr : Converter();
     if (!conv)
         return std::string(s);

@@ -7,6 +7,14 @@
 
 namespace kit {
 
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string_view TrimView(std::string_view s)
 {
     size_t b = 0, e = s.size();

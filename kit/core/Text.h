@@ -13,6 +13,9 @@ constexpr bool IsWhite(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// No byte of 0x80 or above: ASCII text, which reads the same in UTF-8 and in every code page used.
+bool IsAscii(std::string_view s);
+
 std::string_view TrimView(std::string_view s);
 std::string TrimBoth(std::string_view s);
 

@@ -58,3 +58,27 @@ TEST(Text, ScanIntReadsLikeTheSettings)
         }
     }
 }
+
+TEST(Text, CsvQuotingDoublesEveryInnerQuoteAndAppends)
+{
+    struct Case {
+        const char* in;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"", "\"\""}, {"\"", "\"\"\"\""}, {"a\"b\"\"c", "\"a\"\"b\"\"\"\"c\""}, {"a,b\tc", "\"a,b\tc\""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x,";
+        kit::AppendCsvQuoted(out, c.in);
+        EXPECT_EQ(out, std::string("x,") + c.quoted) << c.in;
+    }
+}
+
+TEST(Text, AsciiIsEveryByteBelow0x80)
+{
+    EXPECT_TRUE(kit::IsAscii(""));
+    EXPECT_TRUE(kit::IsAscii(std::string_view("a\0\x7f", 3)));
+    EXPECT_FALSE(kit::IsAscii("ab\x80"));
+    EXPECT_FALSE(kit::IsAscii("\xc3\xa9"));
+}
