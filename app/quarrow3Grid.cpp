@@ -1,12 +1,10 @@
 #include "app/quarrow3.h"
 
-#include "search/SplitCsv.h"
-
 using kit::LayoutUnits;
 
 namespace {
 
-// A spreadsheet name for any data column: A..Z, AA..ZZ, AAA, ...
+// A spreadsheet name for any column: A..Z, AA..ZZ, AAA, ...
 std::string ColumnName(int col)
 {
     std::string name;
@@ -59,19 +57,6 @@ void quarrow3::ClearGrid()
 
 void quarrow3::SetColumnLetters()
 {
-    const int n = grid.GetColumnCount();
-    if (n == 0)
-        return;
-    grid.SetHeader(0, "A");
-    const std::vector<std::string> names = ::SplitCsv(",A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z", ',');
-    const int listed = static_cast<int>(names.size());
-    int i = 1, p = 0;
-    for (int c = 1; c < n; ++c) {
-        if (++i == listed) {
-            ++p;
-            i = 1;
-        }
-        // Past ZZ the list has no names: those columns go on with three letters.
-        grid.SetHeader(c, p < listed ? names[static_cast<size_t>(p)] + names[static_cast<size_t>(i)] : ColumnName(c));
-    }
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+        grid.SetHeader(c, ColumnName(c));
 }
