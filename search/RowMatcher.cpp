@@ -156,9 +156,11 @@ bool RowMatcher::MatchesPhonetic()
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
     for (std::string_view field : fields_) {
-        if (!MayMatch(field))
+        // Both sound codes code a field without its white space.
+        const std::string_view word = kit::TrimView(field);
+        if (!MayMatch(word))
             continue;
-        CodeField(field);
+        CodeField(word);
         for (size_t j = 0; j < tests_.size(); ++j) {
             if (done_[j] || code_.find(tests_[j].needle) == std::string::npos)
                 continue;
@@ -170,9 +172,8 @@ bool RowMatcher::MatchesPhonetic()
     return false;
 }
 
-bool RowMatcher::MayMatch(std::string_view field) const
+bool RowMatcher::MayMatch(std::string_view word) const
 {
-    const std::string_view word = kit::TrimView(field);
     if (kind_ == Kind::Metaphone) {
         // Every byte of a term's code needs a byte in the field that can give it.
         uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the row
@@ -207,12 +208,12 @@ bool RowMatcher::MayMatch(std::string_view field) const
     return false;
 }
 
-void RowMatcher::CodeField(std::string_view field)
+void RowMatcher::CodeField(std::string_view word)
 {
     if (kind_ == Kind::Soundex)
-        SoundexCodeInto(field, codelength_, work_, code_);
+        SoundexCodeInto(word, codelength_, work_, code_);
     else
-        MetaphoneCodeInto(kit::TrimView(field), codelength_, work_, code_);
+        MetaphoneCodeInto(word, codelength_, work_, code_);
 }
 
 void RowMatcher::BuildPreparedRow()

@@ -49,8 +49,9 @@ private:
     bool MatchesPhonetic();
     void BuildPreparedRow();
     void BuildPlainRowText();
-    bool MayMatch(std::string_view field) const;
-    void CodeField(std::string_view field);
+    // A trimmed field: whether any term still open can be in its code, and its code into code_.
+    bool MayMatch(std::string_view word) const;
+    void CodeField(std::string_view word);
 
     Kind kind_;
     int codelength_;
