@@ -152,8 +152,9 @@ void quarrow3::Search()
             return converted;
         };
 
-        const int delim = CsvDelimiter(readLine());
-        SplitCsvInto(usesystemcharset ? converted : rawline, delim, fields, fieldcount);
+        const std::string& titles = readLine();
+        const int delim = CsvDelimiter(titles);
+        SplitCsvInto(titles, delim, fields, fieldcount);
         block.BeginLine();
         block.AddCell(std::string(ResultExport::kFileMark) + " " + currentfile);
         for (size_t t = 0; t < fieldcount; ++t)
