@@ -113,9 +113,7 @@ void quarrow3::Search()
     const std::string lowered = kit::ToLower(criteriatext);
     const bool everything = lowered == "*";
     RowMatcher matcher(lowered, lookup, finddroplist.GetKey(), codelength);
-    terms = kit::Split(lowered, ",", true);
-    if (!everything && lookup >= 1 && lookup <= 4)
-        terms = matcher.Terms();
+    terms = matcher.Terms();
     const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
         + " (match " + finddroplist.GetValueText() + ") - Found ";
     int statuscount = -1;
