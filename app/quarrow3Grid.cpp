@@ -52,7 +52,6 @@ void quarrow3::ClearGrid()
     };
     for (const Item& item : items)
         LayoutUnits::SetPlace(*item.control, item.h, item.v);
-    grid.Ready(true);
 }
 
 void quarrow3::SetColumnLetters()
