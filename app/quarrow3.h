@@ -1,6 +1,6 @@
 #pragma once
-// The main window and the one object every command works on. Its members follow the declaration
-// order of the design; the search, the output and the settings are its methods.
+// The main window and the one object every command works on; the search, the output and the settings
+// are its methods.
 #include "app/HelpDialog.h"
 #include "kit/gui/FileSel.h"
 #include "kit/gui/GridCtrl.h"
@@ -70,7 +70,7 @@ public:
     void CopyAll();
     void OpenParentFile();
 
-    // Members, in declaration order
+    // Members
     HelpDialog helpdialog;
     kit::FileSel filesel;
     std::string exportfile;

@@ -1,6 +1,6 @@
 #pragma once
 // Paths as the system builds and shows them. On Linux the native form is the "/" form, so the
-// conversions are identities; they stay as named steps so the callers read as the design says.
+// conversions are identities; they stay as named steps that mark where a path is shown or joined.
 #include <string>
 #include <string_view>
 
