@@ -4,7 +4,6 @@
 #include "kit/gui/QtText.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +19,6 @@ constexpr qint64 kPumpMs = 40;
 
 Progress::Progress(QWidget* owner)
     : QDialog(owner)
-    , timer_(new QElapsedTimer)
 {
     setWindowTitle(ToQt(GetAppTitle()));
     setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
@@ -35,12 +33,7 @@ Progress::Progress(QWidget* owner)
     layout->addWidget(text_);
     layout->addWidget(bar_);
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    timer_->start();
-}
-
-Progress::~Progress()
-{
-    delete timer_;
+    timer_.start();
 }
 
 void Progress::AlignLeft()
@@ -102,9 +95,9 @@ void Progress::reject()
 
 void Progress::Pump(bool force)
 {
-    if (force || timer_->elapsed() >= kPumpMs) {
+    if (force || timer_.elapsed() >= kPumpMs) {
         QApplication::processEvents();
-        timer_->restart();
+        timer_.restart();
     }
 }
 

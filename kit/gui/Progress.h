@@ -4,12 +4,12 @@
 // events through, at most every few tens of milliseconds, so calling them per line costs next to
 // nothing.
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <string_view>
 
 class QLabel;
 class QProgressBar;
-class QElapsedTimer;
 
 namespace kit {
 
@@ -17,7 +17,6 @@ class Progress : public QDialog {
     Q_OBJECT
 public:
     explicit Progress(QWidget* owner = nullptr);
-    ~Progress() override;
 
     void AlignLeft();
     void SetText(std::string_view text);
@@ -39,7 +38,7 @@ private:
 
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
-    QElapsedTimer* timer_ = nullptr;
+    QElapsedTimer timer_;
     bool canceled_ = false;
 };
 
