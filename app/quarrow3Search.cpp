@@ -7,7 +7,6 @@
 #include "kit/core/Text.h"
 #include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
-#include "output/ResultExport.h"
 #include "search/BlockBuffer.h"
 #include "search/FolderScan.h"
 #include "search/RowMatcher.h"
@@ -154,7 +153,7 @@ void quarrow3::Search()
         const int delim = CsvDelimiter(titles);
         SplitCsvInto(titles, delim, fields, fieldcount);
         block.BeginLine();
-        block.AddCell(std::string(ResultExport::kFileMark) + " " + currentfile);
+        block.AddCell("found in: " + currentfile);
         for (size_t t = 0; t < fieldcount; ++t)
             block.AddCell(" ");
         block.BeginLine();
