@@ -142,9 +142,8 @@ std::string ToSystemCharset(std::string_view s)
         return std::string(s); // not UTF-8
     std::string out(static_cast<size_t>(wn) * 4 + 4, '\0');
     ucnv_reset(conv);
-    err = U_ZERO_ERROR;
-    const char sub = '?';
-    ucnv_setSubstChars(conv, &sub, 1, &err);
+    // A character the code page lacks fails the line, so that it is kept whole rather than saved as '?'.
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     err = U_ZERO_ERROR;
     const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), wide.data(), wn, &err);
     if (U_FAILURE(err))

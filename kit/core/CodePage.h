@@ -15,7 +15,7 @@ void SetSystemCodePage(std::string_view icuName); // for tests; "" goes back to 
 // Code page to UTF-8; the text unchanged when the conversion fails.
 std::string FromSystemCharset(std::string_view s);
 void FromSystemCharsetInto(std::string_view s, std::string& out);
-// UTF-8 to the code page (characters it lacks become '?'); unchanged when s is not UTF-8.
+// UTF-8 to the code page; unchanged when s is not UTF-8 or holds a character the code page lacks.
 std::string ToSystemCharset(std::string_view s);
 
 } // namespace kit

@@ -86,9 +86,13 @@ TEST(ResultExport, AnEarlierExportsNamesDoNotClashWithLaterBlocks)
 TEST(ResultExport, SystemCodePageConvertsEachLine)
 {
     kit::SetSystemCodePage("windows-1252");
-    const kit::GridStore grid = MakeGrid({{"found in: /d/w.csv", " "}, {"Row No.", "Ort"}, {"2", "K\xc3\xb6ln"}, {}});
-    EXPECT_EQ(Walk(grid, true), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xf6ln\"\r\n"}}));
-    EXPECT_EQ(Walk(grid, false), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xc3\xb6ln\"\r\n"}}));
+    const kit::GridStore grid = MakeGrid(
+        {{"found in: /d/w.csv", " "}, {"Row No.", "Ort"}, {"2", "K\xc3\xb6ln"}, {"3", "\xe4\xb8\xad"}, {}});
+    // A line with a character the code page lacks is written as it is; the others are converted.
+    EXPECT_EQ(Walk(grid, true), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xf6ln\"\r\n"
+                                                        "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
+    EXPECT_EQ(Walk(grid, false), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xc3\xb6ln\"\r\n"
+                                                         "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
     kit::SetSystemCodePage("");
 }
 

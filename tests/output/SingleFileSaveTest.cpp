@@ -35,8 +35,11 @@ TEST(SingleFileSave, WritesEveryRowAsNQuotedCellsWithCrLf)
          "\"7\",\"say \"\"hi\"\"\",\"a,b\",\"x\ty\",\"\"\"\"\r\n"},
         {"non-ASCII as UTF-8", {{"2", "K\xc3\xb6ln", "\xe2\x82\xac"}}, 3, false,
          "\"2\",\"K\xc3\xb6ln\",\"\xe2\x82\xac\"\r\n"},
-        {"non-ASCII in the system code page", {{"2", "K\xc3\xb6ln", "\xe2\x82\xac", "\xe4\xb8\xad"}}, 4, true,
-         "\"2\",\"K\xf6ln\",\"\x80\",\"?\"\r\n"},
+        {"non-ASCII in the system code page", {{"2", "K\xc3\xb6ln", "\xe2\x82\xac"}}, 3, true,
+         "\"2\",\"K\xf6ln\",\"\x80\"\r\n"},
+        {"a line with a character the code page lacks stays UTF-8, the others are converted",
+         {{"2", "K\xc3\xb6ln", "\xe4\xb8\xad"}, {"3", "K\xc3\xb6ln"}}, 3, true,
+         "\"2\",\"K\xc3\xb6ln\",\"\xe4\xb8\xad\"\r\n\"3\",\"K\xf6ln\",\"\"\r\n"},
         {"ASCII the same in the system code page", {{"2", "Paris \"x\""}}, 2, true, "\"2\",\"Paris \"\"x\"\"\"\r\n"},
         {"no rows, no bytes", {}, 10, false, ""},
     };

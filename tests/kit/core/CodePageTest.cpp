@@ -28,7 +28,9 @@ TEST(CodePage, ConvertsBothWaysAndLeavesFailuresUnchanged)
     EXPECT_EQ(kit::FromSystemCharset("caf\xe9"), "caf\xc3\xa9");
     EXPECT_EQ(kit::ToSystemCharset("caf\xc3\xa9"), "caf\xe9");
     EXPECT_EQ(kit::ToSystemCharset("plain"), "plain");
-    EXPECT_EQ(kit::ToSystemCharset("\xe4\xb8\xad"), "?");         // a character the page lacks
+    EXPECT_EQ(kit::ToSystemCharset("\xe4\xb8\xad"), "\xe4\xb8\xad"); // a character the page lacks
+    EXPECT_EQ(kit::ToSystemCharset("caf\xc3\xa9 \xc4\x80"), "caf\xc3\xa9 \xc4\x80"); // no best fit: A-macron is no A
+    EXPECT_EQ(kit::ToSystemCharset("\xe2\x82\xac" "5"), "\x80" "5");    // the euro sign is in the page
     EXPECT_EQ(kit::ToSystemCharset("bad \xe9 utf8"), "bad \xe9 utf8"); // not UTF-8: unchanged
     kit::SetSystemCodePage("windows-1251");
     EXPECT_EQ(kit::FromSystemCharset("\xcf\xf0\xe8"), "\xd0\x9f\xd1\x80\xd0\xb8"); // При
