@@ -2,11 +2,15 @@
 
 #include "kit/gui/QtText.h"
 
+#include <limits>
+
 namespace kit {
 
 EditString::EditString(QWidget* parent)
     : QLineEdit(parent)
 {
+    // QLineEdit cuts text at 32767 characters by default, and a cut criteria text searches for less.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (WhenEnter)
             WhenEnter();
