@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace kit {
 
@@ -191,12 +193,14 @@ bool ScanInt(std::string_view s, int& value)
     }
     if (i >= s.size() || s[i] < '0' || s[i] > '9')
         return false;
-    uint32_t n = 0;
+    // Held past the int range and clamped at the end: a huge limit means as many as possible, never 0.
+    constexpr int64_t kPast = int64_t{1} << 32;
+    int64_t n = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        n = n * 10u + static_cast<uint32_t>(s[i++] - '0');
+        n = std::min(n * 10 + (s[i++] - '0'), kPast);
     if (negative)
-        n = 0u - n;
-    value = static_cast<int>(n);
+        n = -n;
+    value = static_cast<int>(std::clamp<int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 

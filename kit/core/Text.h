@@ -39,7 +39,8 @@ bool Contains(std::string_view s, std::string_view what);
 void AppendCsvQuoted(std::string& out, std::string_view text);
 
 // Decimal number as the settings read it: skip bytes 1..32, one sign, digits; the rest is ignored.
-// Returns false when no digit follows (value untouched). Wraps modulo 2^32 like a 32-bit int.
+// Returns false when no digit follows (value untouched). A number beyond the int range gives the
+// nearest int.
 bool ScanInt(std::string_view s, int& value);
 
 } // namespace kit

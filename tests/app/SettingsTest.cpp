@@ -270,7 +270,9 @@ TEST_F(Settings, IniSetsLimitsAndTheCodePageSwitch)
         {"USESYSTEMCHARSET=0", "", false, 20, 20000, 20000, 320000},
         {"[limits]\r\nMAXFOLDERS:30 folders\r\nMAXRESULTS= -5\r\n", "", false, 20, 20000, 30, -5},
         {"MAXDEPTH=\nMAXFILES=many\nUSESYSTEMCHARSET=yes\nMAXRESULTS=+", "", false, 20, 20000, 20000, 320000},
-        {"MAXRESULTS=4294967297", "", false, 20, 20000, 20000, 1},
+        // Beyond the int range: the nearest int, so a huge limit never turns into 0 or 1.
+        {"MAXRESULTS=4294967296\nMAXDEPTH=-4294967297", "", false, -2147483647 - 1, 20000, 20000, 2147483647},
+        {"USESYSTEMCHARSET=4294967296", "", true, 20, 20000, 20000, 320000},
         {"@end\nMAXDEPTH=5", "", false, 20, 20000, 20000, 320000},
         {"MAXDEPTH=3\n@include more.ini\nMAXFOLDERS=4", "MAXDEPTH=9\nMAXFILES=9\nMAXFOLDERS=9", false, 3, 9, 9, 320000},
         {"@include more.ini\nMAXDEPTH=3", "@end\nMAXDEPTH=9", false, 3, 20000, 20000, 320000},

@@ -49,7 +49,10 @@ TEST(Text, ScanIntReadsLikeTheSettings)
         int value;
     };
     const Case cases[] = {{"30 days", true, 30}, {" -5", true, -5}, {"+7", true, 7}, {"", false, 0},
-                          {"x1", false, 0},      {"4294967297", true, 1}};
+                          {"x1", false, 0},      {"2147483647", true, 2147483647},
+                          {"2147483648", true, 2147483647}, {"4294967296", true, 2147483647},
+                          {"99999999999999999999999", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+                          {"-4294967297", true, -2147483647 - 1}};
     for (const Case& c : cases) {
         int v = 0;
         EXPECT_EQ(kit::ScanInt(c.in, v), c.ok) << c.in;
