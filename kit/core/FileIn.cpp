@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,7 +28,6 @@ bool FileIn::Open(std::string_view path)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
-    buf_.resize(kChunk);
     pos_ = end_ = 0;
     eof_ = false;
     return true;
@@ -52,7 +52,7 @@ bool FileIn::Fill()
         pos_ = 0;
     }
     if (end_ == buf_.size())
-        buf_.resize(buf_.size() * 2);
+        buf_.resize(std::max(kChunk, buf_.size() * 2));
     for (;;) {
         const ssize_t n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
         if (n < 0 && errno == EINTR)
@@ -103,6 +103,26 @@ std::string FileIn::GetLine()
     std::string line;
     GetLine(line);
     return line;
+}
+
+bool FileIn::ReadAll(std::string_view path, size_t limit, std::string& out)
+{
+    out.clear();
+    FileIn in;
+    if (!in.Open(path))
+        return false;
+    char buf[65536];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(in.fd_, buf, std::min(sizeof buf, limit - out.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
 }
 
 } // namespace kit

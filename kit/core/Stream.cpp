@@ -1,6 +1,6 @@
 #include "kit/core/Stream.h"
 
-#include "kit/core/NativePath.h"
+#include "kit/core/FileIn.h"
 
 #include <unicode/unistr.h>
 
@@ -16,24 +16,6 @@ constexpr std::string_view kEnd("end\0", 4);
 constexpr size_t kMaxLoad = 16u << 20;
 
 enum ValueType : int32_t { kVoid = 0, kText = 3, kWideText = 8 };
-
-bool ReadFile(std::string_view path, std::string& out)
-{
-    if (!FileExists(path))
-        return false;
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in)
-        return false;
-    out.clear();
-    char buf[65536];
-    while (out.size() < kMaxLoad) {
-        in.read(buf, sizeof buf);
-        out.append(buf, static_cast<size_t>(in.gcount()));
-        if (!in)
-            break;
-    }
-    return !in.bad();
-}
 
 bool WriteFile(std::string_view path, std::string_view bytes)
 {
@@ -234,7 +216,7 @@ bool StoreToFile(std::string_view path, const StreamCallback& serialize)
 bool LoadFromFile(std::string_view path, const StreamCallback& serialize)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes))
+    if (!FileIn::ReadAll(path, kMaxLoad, bytes)) // only a plain file: a pipe would wait for a writer
         return false;
     Stream before = Stream::ForStoring();
     serialize(before);

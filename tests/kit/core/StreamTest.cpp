@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -232,6 +234,8 @@ TEST_F(StreamFile, MissingOrUnwritableFilesFail)
     const kit::StreamCallback count = [&calls](kit::Stream&) { ++calls; };
     EXPECT_FALSE(kit::LoadFromFile(dir / "absent.cfg", count));
     EXPECT_FALSE(kit::LoadFromFile(dir.path(), count)); // a folder
+    ASSERT_EQ(mkfifo((dir / "pipe.cfg").c_str(), 0600), 0);
+    EXPECT_FALSE(kit::LoadFromFile(dir / "pipe.cfg", count)); // a pipe with no writer: refused, not waited on
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(kit::StoreToFile(dir / "no/such/folder.cfg", count));
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
