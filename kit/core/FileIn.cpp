@@ -105,15 +105,14 @@ std::string FileIn::GetLine()
     return line;
 }
 
-bool FileIn::ReadAll(std::string_view path, size_t limit, std::string& out)
+bool FileIn::Append(std::string_view path, size_t limit, std::string& out)
 {
-    out.clear();
     FileIn in;
     if (!in.Open(path))
         return false;
     char buf[65536];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(in.fd_, buf, std::min(sizeof buf, limit - out.size()));
+    for (size_t got = 0; got < limit;) {
+        const ssize_t n = ::read(in.fd_, buf, std::min(sizeof buf, limit - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -121,6 +120,7 @@ bool FileIn::ReadAll(std::string_view path, size_t limit, std::string& out)
         if (n == 0)
             break;
         out.append(buf, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
     return true;
 }

@@ -53,16 +53,14 @@ size_t SkipWord(std::string_view line, size_t i)
 
 bool IniFile::Load(std::string_view path)
 {
-    std::vector<FileId> open;
-    return Read(std::string(path), open);
+    LoadState state;
+    return Read(std::string(path), 0, state);
 }
 
 const std::string* IniFile::Find(std::string_view key) const
 {
-    for (const auto& [k, v] : pairs_)
-        if (k == key)
-            return &v;
-    return nullptr;
+    const auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &pairs_[it->second].second;
 }
 
 std::string IniFile::Get(std::string_view key, std::string_view otherwise) const
@@ -71,22 +69,45 @@ std::string IniFile::Get(std::string_view key, std::string_view otherwise) const
     return v ? *v : std::string(otherwise);
 }
 
-bool IniFile::Read(const std::string& path, std::vector<FileId>& open)
+void IniFile::Add(std::string_view key, std::string_view value)
+{
+    if (pairs_.size() < kMaxKeys && index_.try_emplace(std::string(key), pairs_.size()).second)
+        pairs_.emplace_back(key, value);
+}
+
+bool IniFile::Read(const std::string& path, int depth, LoadState& state)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    const FileId id{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
-    if (std::find(open.begin(), open.end(), id) != open.end())
+    const std::pair<unsigned long long, unsigned long long> id{st.st_dev, st.st_ino};
+    if (state.read.count(id) != 0)
         return false;
-    FileIn in;
-    if (!in.Open(path))
+    // This file's bytes go after those of the files that include it, and are dropped when it is done.
+    const size_t begin = state.buffer.size();
+    std::string& buf = state.buffer;
+    if (!FileIn::Append(path, kMaxBytes - state.bytes, buf))
         return false;
-    open.push_back(id);
-    std::string line;
-    while (!in.IsEof()) {
-        in.GetLine(line);
-        const std::string_view l(line);
+    state.read.insert(id);
+    state.bytes += buf.size() - begin;
+    size_t end = buf.size();
+    if (state.bytes == kMaxBytes) { // the budget cut this file: its unfinished last line counts for nothing
+        const size_t lastLf = buf.rfind('\n');
+        end = lastLf == std::string::npos || lastLf < begin ? begin : lastLf + 1;
+    }
+
+    for (size_t pos = begin; pos < end;) {
+        size_t lf = buf.find('\n', pos);
+        if (lf == std::string::npos || lf > end)
+            lf = end;
+        size_t len = lf - pos;
+        if (len && buf[pos + len - 1] == '\r')
+            --len;
+        const size_t next = lf + 1;
+        // Positions, not views, outlive an include: its bytes may move the buffer.
+        const std::string_view l(buf.data() + pos, len);
+        pos = next;
+
         size_t i = SkipBlanks(l, 0);
         if (i >= l.size())
             continue;
@@ -94,20 +115,20 @@ bool IniFile::Read(const std::string& path, std::vector<FileId>& open)
             const size_t keyEnd = SkipWord(l, i);
             const size_t sep = SkipBlanks(l, keyEnd);
             if (sep < l.size() && (l[sep] == '=' || l[sep] == ':'))
-                pairs_.emplace_back(l.substr(i, keyEnd - i), l.substr(SkipBlanks(l, sep + 1)));
+                Add(l.substr(i, keyEnd - i), l.substr(SkipBlanks(l, sep + 1)));
         } else if (l[i] == '@') {
             const size_t word = SkipBlanks(l, i + 1);
             const size_t wordEnd = SkipWord(l, word);
             const std::string_view command = l.substr(word, wordEnd - word);
             if (command == "end")
                 break;
-            if (command == "include") {
+            if (command == "include" && depth < kMaxDepth && state.bytes < kMaxBytes) {
                 const std::string name(l.substr(SkipBlanks(l, wordEnd)));
-                Read(name.starts_with('/') ? name : AppendFileName(GetFileFolder(path), name), open);
+                Read(name.starts_with('/') ? name : AppendFileName(GetFileFolder(path), name), depth + 1, state);
             }
         }
     }
-    open.pop_back();
+    buf.resize(begin);
     return true;
 }
 

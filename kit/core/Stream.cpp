@@ -216,7 +216,7 @@ bool StoreToFile(std::string_view path, const StreamCallback& serialize)
 bool LoadFromFile(std::string_view path, const StreamCallback& serialize)
 {
     std::string bytes;
-    if (!FileIn::ReadAll(path, kMaxLoad, bytes)) // only a plain file: a pipe would wait for a writer
+    if (!FileIn::Append(path, kMaxLoad, bytes)) // only a plain file: a pipe would wait for a writer
         return false;
     Stream before = Stream::ForStoring();
     serialize(before);
