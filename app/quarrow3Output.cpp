@@ -1,5 +1,6 @@
 #include "app/quarrow3.h"
 
+#include "kit/core/FileOut.h"
 #include "kit/core/NativePath.h"
 #include "kit/core/Qtf.h"
 #include "kit/core/Text.h"
@@ -9,7 +10,6 @@
 #include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
 #include "output/ClipboardText.h"
-#include "output/FileOut.h"
 #include "output/ResultExport.h"
 #include "output/SingleFileSave.h"
 
@@ -44,7 +44,7 @@ void quarrow3::SaveAs()
 
 void quarrow3::SaveSingleFile()
 {
-    FileOut out;
+    kit::FileOut out;
     if (!out.Open(exportfile)) {
         kit::Exclamation("Unable to open " + kit::DeQtf(exportfile));
         return;
@@ -92,7 +92,7 @@ void quarrow3::SaveMultipleFiles()
         progress.Set(block.titlerow, rows);
         const std::string file = kit::NativePath(kit::AppendFileName(folder, block.name));
         std::string error;
-        if (!FileOut::Save(file, block.text, error))
+        if (!kit::FileOut::Save(file, block.text, error, kit::FileOut::Links::Refuse))
             failed.append("&").append(kit::DeQtf(file + ": " + error));
     });
     progress.Close();

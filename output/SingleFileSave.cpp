@@ -1,16 +1,16 @@
 #include "output/SingleFileSave.h"
 
 #include "kit/core/CodePage.h"
+#include "kit/core/FileOut.h"
 #include "kit/core/NativePath.h"
 #include "output/CsvText.h"
-#include "output/FileOut.h"
 
 std::string SingleFileSave::ForceCsvExtension(std::string_view path)
 {
     return kit::NativePath(path.substr(0, path.size() - kit::GetFileExt(path).size())) + ".csv";
 }
 
-void SingleFileSave::WriteRows(FileOut& out, const kit::GridStore& grid, bool systemcharset,
+void SingleFileSave::WriteRows(kit::FileOut& out, const kit::GridStore& grid, bool systemcharset,
                                const std::function<void(int, int)>& onRow)
 {
     const int rows = grid.GetRowCount();

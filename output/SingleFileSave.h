@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
 class FileOut;
+}
 
 class SingleFileSave {
 public:
@@ -15,6 +17,6 @@ public:
     static std::string ForceCsvExtension(std::string_view path);
     // Writes every row to an open file; onRow(r, R) runs before row r is written. With systemcharset,
     // each line goes out in the system code page.
-    static void WriteRows(FileOut& out, const kit::GridStore& grid, bool systemcharset,
+    static void WriteRows(kit::FileOut& out, const kit::GridStore& grid, bool systemcharset,
                           const std::function<void(int, int)>& onRow = {});
 };

@@ -1,10 +1,10 @@
 #include "kit/core/Stream.h"
 
 #include "kit/core/FileIn.h"
+#include "kit/core/FileOut.h"
 
 #include <unicode/unistr.h>
 
-#include <fstream>
 
 namespace kit {
 
@@ -16,16 +16,6 @@ constexpr std::string_view kEnd("end\0", 4);
 constexpr size_t kMaxLoad = 16u << 20;
 
 enum ValueType : int32_t { kVoid = 0, kText = 3, kWideText = 8 };
-
-bool WriteFile(std::string_view path, std::string_view bytes)
-{
-    std::ofstream out{std::string(path), std::ios::binary | std::ios::trunc};
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
 
 } // namespace
 
@@ -210,7 +200,8 @@ bool StoreToFile(std::string_view path, const StreamCallback& serialize)
     serialize(s);
     s.Put(kEnd);
     s.PutInt32(static_cast<int32_t>(s.Data().size()));
-    return WriteFile(path, s.Data());
+    std::string error;
+    return FileOut::Save(std::string(path), s.Data(), error);
 }
 
 bool LoadFromFile(std::string_view path, const StreamCallback& serialize)

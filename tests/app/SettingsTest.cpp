@@ -3,12 +3,16 @@
 
 #include "HexBytes.h"
 #include "TempDir.h"
+#include "kit/gui/Prompt.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+
+#include <sys/stat.h>
 
 using namespace std::string_literals;
 
@@ -306,4 +310,23 @@ TEST(SettingsPaths, BothFilesLiveInTheExecutablesFolder)
     const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
     EXPECT_EQ(ConfigPath(), folder + "/quarrow.cfg");
     EXPECT_EQ(IniPath(), folder + "/quarrow.ini");
+}
+
+TEST(SettingsPaths, APipeNamedLikeTheSettingsFileHoldsUpNeitherStartNorEnd)
+{
+    const std::string cfg = ConfigPath();
+    std::error_code ec;
+    std::filesystem::rename(cfg, cfg + ".kept", ec);
+    ASSERT_EQ(mkfifo(cfg.c_str(), 0600), 0);
+    std::vector<std::string> prompts;
+    kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
+    {
+        quarrow3 w; // reads the settings file while it is built
+        EXPECT_EQ(prompts, std::vector<std::string>{"Error loading configuration file!"});
+        EXPECT_FALSE(StoreWindowSettings(w, cfg));
+    }
+    kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+    EXPECT_TRUE(std::filesystem::is_fifo(cfg));
+    std::filesystem::remove(cfg, ec);
+    std::filesystem::rename(cfg + ".kept", cfg, ec);
 }

@@ -1,7 +1,8 @@
 #include "GridRows.h"
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "kit/core/CodePage.h"
-#include "output/FileOut.h"
+#include "kit/core/FileOut.h"
 #include "output/SingleFileSave.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(SingleFileSave, WritesEveryRowAsNQuotedCellsWithCrLf)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const kit::GridStore grid = MakeGrid(c.rows, c.columns);
-        FileOut out;
+        kit::FileOut out;
         ASSERT_TRUE(out.Open(dir / "out.csv"));
         std::vector<int> seen;
         SingleFileSave::WriteRows(out, grid, c.systemcharset, [&](int r, int total) {
@@ -82,12 +83,16 @@ TEST(SingleFileSave, ForcesTheCsvExtensionOnTheFileName)
 
 TEST(SingleFileSave, StopsAtAFailedWriteAndTheFileSaysSo)
 {
-    const kit::GridStore grid = MakeGrid({{"1"}, {"2"}, {"3"}});
-    FileOut out;
-    ASSERT_TRUE(out.Open("/dev/full"));
-    SingleFileSave::WriteRows(out, grid, false);
+    SmallDisk disk;
+    SKIP_UNLESS_MOUNTED(disk);
+    const kit::GridStore grid = MakeGrid({{SmallDisk::TooMuch()}, {"2"}, {"3"}});
+    std::vector<int> seen;
+    kit::FileOut out;
+    ASSERT_TRUE(out.Open(disk / "out.csv"));
+    SingleFileSave::WriteRows(out, grid, false, [&](int r, int) { seen.push_back(r); });
     EXPECT_FALSE(out.Close());
     EXPECT_NE(out.GetError(), "");
+    EXPECT_EQ(seen, std::vector<int>{0});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The output commands of the main window: dialogs, files, messages, clipboard and launches, with a
 // real search filling the grid where the row model matters.
 #include "GridRows.h"
+#include "SmallDisk.h"
 #include "app/SearchFixture.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Bar.h"
@@ -11,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -102,15 +104,18 @@ TEST_F(OutputCommands, SaveAsAsksAgainBeforeTheForcedNameReplacesAFile)
     EXPECT_TRUE(prompts.empty());
 }
 
-TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFile)
+TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhole)
 {
-    w.grid.SetRow(0, std::vector<std::string_view>{"x"});
+    SmallDisk disk;
+    SKIP_UNLESS_MOUNTED(disk);
+    w.grid.SetRow(0, std::vector<std::string_view>{SmallDisk::TooMuch()});
+    const std::string full = disk.Write("r.csv", "the saved results of yesterday");
     const struct {
         std::string file;
         std::string message;
     } cases[] = {
         {dir / "missing/r.csv", "Unable to open " + kit::DeQtf(dir / "missing/r.csv")},
-        {"/dev/full", "Unable to save " + kit::DeQtf("/dev/full") + "&"},
+        {full, "Unable to save " + kit::DeQtf(full) + "&" + kit::DeQtf(std::strerror(ENOSPC))},
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -118,8 +123,10 @@ TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFile)
         w.SaveSingleFile();
         ASSERT_EQ(prompts.size(), 1u) << c.file;
         EXPECT_EQ(prompts[0].kind, kit::PromptKind::Exclamation);
-        EXPECT_EQ(prompts[0].qtf.rfind(c.message, 0), 0u) << prompts[0].qtf;
+        EXPECT_EQ(prompts[0].qtf, c.message);
     }
+    EXPECT_EQ(TempDir::Read(full), "the saved results of yesterday");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 1);
 }
 
 TEST_F(OutputCommands, ExportWritesOneFilePerBlockIntoSearchResults)

@@ -1,6 +1,7 @@
 #include "kit/core/Stream.h"
 
 #include "HexBytes.h"
+#include "SmallDisk.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,20 @@ TEST_F(StreamFile, MissingOrUnwritableFilesFail)
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(kit::StoreToFile(dir / "no/such/folder.cfg", count));
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    EXPECT_FALSE(kit::StoreToFile(dir / "pipe.cfg", count)); // nor waited on when storing
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.cfg"));
+}
+
+TEST_F(StreamFile, AStoreThatFailsLeavesTheOldFileWhole)
+{
+    SmallDisk disk;
+    SKIP_UNLESS_MOUNTED(disk);
+    const std::string old = StoredSample();
+    const std::string cfg = disk.Write("obj.cfg", old);
+    Sample big{1, SmallDisk::TooMuch(), ""};
+    EXPECT_FALSE(kit::StoreToFile(cfg, big.Callback()));
+    EXPECT_EQ(TempDir::Read(cfg), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 1);
 }
 
 TEST_F(StreamFile, RandomBytesNeverCrashTheLoader)
