@@ -72,14 +72,20 @@ void quarrow3::SaveMultipleFiles()
     if (!chosen)
         return;
     const std::string folder = kit::AppendFileName(*chosen, "search_results");
-    if (!kit::DirectoryExists(kit::NativePath(folder))) {
-        std::error_code ec;
+    std::error_code ec;
+    std::string refused;
+    // A link there would take the files out of the chosen folder.
+    if (std::filesystem::is_symlink(kit::NativePath(folder), ec)) {
+        refused = kit::FileOut::kLinkRefused;
+    } else if (!kit::DirectoryExists(kit::NativePath(folder))) {
         std::filesystem::create_directory(kit::NativePath(folder), ec);
-        if (ec) {
-            kit::Exclamation("Unable to create " + kit::DeQtf(folder) + "&" + kit::DeQtf(ec.message())
-                             + "&[* No results were saved.]");
-            return;
-        }
+        if (ec)
+            refused = ec.message();
+    }
+    if (!refused.empty()) {
+        kit::Exclamation("Unable to create " + kit::DeQtf(folder) + "&" + kit::DeQtf(refused)
+                         + "&[* No results were saved.]");
+        return;
     }
 
     kit::Progress progress(this);

@@ -67,7 +67,7 @@ bool FileOut::Open(const std::string& path, Links links)
     bool exists = ::lstat(path.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
         if (links == Links::Refuse) {
-            Fail("the name is a link, and links are not followed");
+            Fail(kLinkRefused);
             return false;
         }
         // Through the link to the file it names; a dangling link is replaced itself.

@@ -14,6 +14,7 @@ class FileOut {
 public:
     // A link at the target name: written through to the file it names, or refused (and never followed).
     enum class Links { Follow, Refuse };
+    static constexpr std::string_view kLinkRefused = "the name is a link, and links are not followed";
 
     FileOut() = default;
     ~FileOut(); // a file not closed is abandoned: the target stays as it was

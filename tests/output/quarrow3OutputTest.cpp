@@ -3,6 +3,7 @@
 #include "GridRows.h"
 #include "SmallDisk.h"
 #include "app/SearchFixture.h"
+#include "kit/core/FileOut.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
@@ -196,6 +197,42 @@ TEST_F(OutputCommands, AnExportThatCouldNotWriteSaysWhich)
     EXPECT_EQ(prompts[0].kind, kit::PromptKind::Exclamation);
     EXPECT_NE(prompts[0].qtf.find(kit::DeQtf(dir / "part/search_results/result-a.csv")), std::string::npos);
     EXPECT_EQ(prompts[0].qtf.find("result-b"), std::string::npos);
+}
+
+TEST_F(OutputCommands, AnExportFollowsNoLinkAndWritesNothingOutsideTheChosenFolder)
+{
+    const std::string source = dir.Write("src/b.csv", "N\nsource\n");
+    dir.Write("src/a.csv", "N\n1\n");
+    dir.Write("src/c.csv", "N\n3\n");
+    Search("*");
+    const std::string results = dir.Mkdir("out/search_results");
+    dir.Mkdir("outside");
+    std::filesystem::create_symlink(dir / "outside/made.csv", results + "/result-a.csv"); // dangling
+    std::filesystem::create_symlink(source, results + "/result-b.csv");                 // a searched file
+    AnswerDialogs({dir / "out"});
+    w.SaveMultipleFiles();
+
+    EXPECT_EQ(TempDir::Read(source), "N\nsource\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
+    EXPECT_TRUE(std::filesystem::is_symlink(results + "/result-a.csv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(results + "/result-b.csv"));
+    EXPECT_EQ(TempDir::Read(results + "/result-c.csv"), "\"Row No.\",\"N\"\r\n\"2\",\"3\"\r\n");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].kind, kit::PromptKind::Exclamation);
+    for (const char* name : {"result-a.csv", "result-b.csv"})
+        EXPECT_NE(prompts[0].qtf.find(kit::DeQtf(results + "/" + name + ": " + std::string(kit::FileOut::kLinkRefused))),
+                  std::string::npos) << prompts[0].qtf;
+
+    // A link in place of the folder itself would take every file elsewhere.
+    prompts.clear();
+    dir.Mkdir("other");
+    std::filesystem::create_symlink(dir / "outside", dir / "other/search_results");
+    AnswerDialogs({dir / "other"});
+    w.SaveMultipleFiles();
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "outside"));
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].qtf, "Unable to create " + kit::DeQtf(dir / "other/search_results") + "&"
+                                  + kit::DeQtf(std::string(kit::FileOut::kLinkRefused)) + "&[* No results were saved.]");
 }
 
 TEST_F(OutputCommands, TheGridMenuCopiesThroughTheClipboard)
