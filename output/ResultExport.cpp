@@ -31,7 +31,11 @@ bool EmptyRow(const kit::GridStore& grid, int row)
 
 std::string ResultExport::BlockPath(std::string_view filecell)
 {
-    return kit::TrimBoth(kit::Replace(filecell, kFileMark, ""));
+    // Only the mark in front: the path itself may hold the same words.
+    std::string path = kit::TrimBoth(filecell);
+    if (path.starts_with(kFileMark))
+        path = kit::TrimBoth(std::string_view(path).substr(kFileMark.size()));
+    return path;
 }
 
 std::string ResultExport::BlockName(std::string_view filecell)

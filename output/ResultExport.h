@@ -21,7 +21,7 @@ public:
     // the title row's first cell to its last non-empty title; the closing empty row is no record.
     // With systemcharset, each line is in the system code page.
     static void Walk(const kit::GridStore& grid, bool systemcharset, const std::function<void(const Block&)>& onBlock);
-    // The path a file row's first cell names: the cell without the mark, trimmed.
+    // The path a file row's first cell names: the cell without the mark in front, trimmed.
     static std::string BlockPath(std::string_view filecell);
     // The file name for a file row's first cell: "result-" and the name of its path.
     static std::string BlockName(std::string_view filecell);

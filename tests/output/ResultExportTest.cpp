@@ -83,6 +83,25 @@ TEST(ResultExport, AnEarlierExportsNamesDoNotClashWithLaterBlocks)
     EXPECT_EQ(files[2].first, "result-people-2-2.csv");
 }
 
+TEST(ResultExport, OnlyTheMarkInFrontIsTakenFromAFileRow)
+{
+    const struct {
+        const char* cell;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"found in: /d/a.csv", "/d/a.csv", "result-a.csv"},
+        {"found in:   /d/a b.csv  ", "/d/a b.csv", "result-a b.csv"},
+        {"found in: /d/found in: x/a.csv", "/d/found in: x/a.csv", "result-a.csv"},
+        {"found in: /d/x found in:.csv", "/d/x found in:.csv", "result-x found in:.csv"},
+        {"found in: /d/caf\xe9.csv", "/d/caf\xe9.csv", "result-caf\xe9.csv"}, // bytes as they are
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultExport::BlockPath(c.cell), c.path) << c.cell;
+        EXPECT_EQ(ResultExport::BlockName(c.cell), c.name) << c.cell;
+    }
+}
+
 TEST(ResultExport, SystemCodePageConvertsEachLine)
 {
     kit::SetSystemCodePage("windows-1252");
