@@ -144,6 +144,7 @@ void quarrow3::OpenParentFile()
     if (!kit::Contains(cell, ResultExport::kFileMark))
         return;
     const std::string path = kit::NativePath(ResultExport::BlockPath(cell));
-    if (kit::FileExists(path))
-        kit::OpenWithApplication(path);
+    kit::OpenWithApplication(path, [path](const std::string& reason) {
+        kit::Exclamation("Unable to open " + kit::DeQtf(path) + "&" + kit::DeQtf(reason));
+    });
 }

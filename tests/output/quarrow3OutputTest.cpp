@@ -299,32 +299,61 @@ TEST_F(OutputCommands, CopyCurrentRowOnTheFirstTitleRowSaysNoData)
     EXPECT_EQ(prompts[0].qtf, "No Data");
 }
 
-TEST_F(OutputCommands, ADoubleClickOpensOnlyAnExistingSourceFile)
+TEST_F(OutputCommands, ADoubleClickOpensTheSourceFileOrSaysWhyItCannot)
 {
     const std::string kept = dir.Write("a b/kept.csv", "N\n1\n");
     const std::string gone = dir.Write("gone.csv", "N\n2\n");
+    const std::string odd = dir.Write("found in: x/caf\xe9.csv", "N\n3\n"); // not UTF-8, and the mark's words
     Search("*");
     std::filesystem::remove(gone);
     std::vector<std::string> launched;
+    bool refuse = false;
     kit::SetLaunchHandler([&](std::string_view kind, std::string_view target) {
         launched.emplace_back(std::string(kind) + ":" + std::string(target));
-        return true;
+        return !refuse;
     });
-    const int rows = w.grid.GetRowCount();
-    ASSERT_EQ(rows, 7);
-    w.grid.SetRow(rows, std::vector<std::string_view>{"found in:   " + kept + "  "});
-    const struct {
-        int row;
-        std::vector<std::string> launched;
-    } cases[] = {
-        {0, {"file:" + kept}}, {1, {}}, {2, {}}, {3, {}}, {6, {}}, {rows, {"file:" + kept}}, {-1, {}},
+    auto rowOf = [&](const std::string& file) {
+        for (int r = 0; r < w.grid.GetRowCount(); ++r)
+            if (w.grid.Get(r, 0) == "found in: " + file)
+                return r;
+        ADD_FAILURE() << file;
+        return -1;
     };
-    ASSERT_EQ(w.grid.Get(3, 0), "found in: " + gone);
+    const int rows = w.grid.GetRowCount();
+    ASSERT_EQ(rows, 10);
+    w.grid.SetRow(rows, std::vector<std::string_view>{"found in:   " + kept + "  "});
+    const std::string unable = "Unable to open ";
+    const struct {
+        const char* name;
+        int row;
+        bool refuse;
+        std::vector<std::string> launched;
+        std::vector<std::string> prompts;
+    } cases[] = {
+        {"file row", rowOf(kept), false, {"file:" + kept}, {}},
+        {"title row", rowOf(kept) + 1, false, {}, {}},
+        {"data row", rowOf(kept) + 2, false, {}, {}},
+        {"the empty row after the last block", rows - 1, false, {}, {}},
+        {"blanks around the path", rows, false, {"file:" + kept}, {}},
+        {"no cursor", -1, false, {}, {}},
+        {"a name that is not UTF-8 and holds the mark's words", rowOf(odd), false, {"file:" + odd}, {}},
+        {"the file is gone", rowOf(gone), false, {}, {unable + kit::DeQtf(gone) + "&" + std::strerror(ENOENT)}},
+        {"no application for it", rowOf(kept), true, {"file:" + kept},
+         {unable + kit::DeQtf(kept) + "&no application was found to open it"}},
+    };
     for (const auto& c : cases) {
         launched.clear();
+        prompts.clear();
+        refuse = c.refuse;
         w.grid.SetCursor(c.row);
         w.OpenParentFile();
-        EXPECT_EQ(launched, c.launched) << "row " << c.row;
+        EXPECT_EQ(launched, c.launched) << c.name;
+        std::vector<std::string> shown;
+        for (const auto& p : prompts) {
+            EXPECT_EQ(p.kind, kit::PromptKind::Exclamation) << c.name;
+            shown.push_back(p.qtf);
+        }
+        EXPECT_EQ(shown, c.prompts) << c.name;
     }
 }
 

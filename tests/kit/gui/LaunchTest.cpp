@@ -1,0 +1,70 @@
+#include "kit/gui/Launch.h"
+
+#include "TempDir.h"
+
+#include <QByteArray>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// The real opener's road, with a stand-in for xdg-open that writes down what it was given.
+class FileOpener : public testing::Test {
+protected:
+    FileOpener() { kit::SetLaunchHandler(nullptr); }
+    ~FileOpener() override
+    {
+        kit::SetFileOpener("xdg-open");
+        kit::SetLaunchHandler([](std::string_view, std::string_view target) {
+            ADD_FAILURE() << "unexpected launch: " << target;
+            return false;
+        });
+    }
+
+    void UseOpener(const std::string& script)
+    {
+        const std::string program = dir.Write("opener", "#!/bin/sh\n" + script);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        kit::SetFileOpener(program);
+    }
+    // Opens the file and waits until the opener has ended or the failure came.
+    std::optional<std::string> Open(const std::string& path)
+    {
+        std::optional<std::string> failure;
+        kit::OpenWithApplication(path, [&](const std::string& reason) { failure = reason; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failure || std::filesystem::exists(dir / "done"); }, 10000));
+        return failure;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FileOpener, TheOpenerGetsThePathsOwnBytes)
+{
+    UseOpener("printf '%s' \"$1\" > \"$(dirname \"$0\")/arg\"; touch \"$(dirname \"$0\")/done\"\n");
+    const std::string file = dir.Write("caf\xe9 100%.csv", "N\n"); // a Latin-1 name, not UTF-8
+    EXPECT_EQ(Open(file), std::nullopt);
+    const std::string arg = TempDir::Read(dir / "arg");
+    ASSERT_TRUE(arg.starts_with("file://")) << arg;
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(arg.substr(7))).toStdString(), file);
+    EXPECT_EQ(kit::LocalFileUrl("/d/caf\xe9 100%.csv"), "file:///d/caf%E9%20100%25.csv");
+}
+
+TEST_F(FileOpener, AFailureComesWithItsReason)
+{
+    const std::string file = dir.Write("a.csv", "N\n");
+    UseOpener("echo 'xdg-open: no method available for opening this' >&2; exit 3\n");
+    EXPECT_EQ(Open(file), "xdg-open: no method available for opening this");
+    UseOpener("exit 4\n");
+    EXPECT_EQ(Open(file), dir / "opener" + " ended with code 4");
+    kit::SetFileOpener(dir / "no-such-opener");
+    EXPECT_EQ(Open(file), "no application was found to open it (" + dir / "no-such-opener" + " is not installed)");
+    EXPECT_EQ(Open(dir / "gone.csv"), std::strerror(ENOENT));
+    EXPECT_EQ(Open(dir.path()), std::strerror(EISDIR));
+}
+
+} // namespace
