@@ -87,6 +87,11 @@ bool FileOut::Open(const std::string& path, Links links)
         Fail("not a plain file");
         return false;
     }
+    // A file that may not be written is not replaced either, though its folder would allow the rename.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+        Fail(errno);
+        return false;
+    }
     errno = 0;
     const int fd = CreateTemp(GetFileFolder(target_), temp_);
     if (fd < 0) {

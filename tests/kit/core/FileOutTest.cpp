@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +73,27 @@ TEST(FileOut, AnAbandonedFileChangesNothing)
     }
     EXPECT_EQ(TempDir::Read(file), "old");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.csv"});
+}
+
+TEST(FileOut, AFileThatMayNotBeWrittenIsNotReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777); // the folder would let anybody rename over the file
+    const std::string file = dir.Write("read-only.csv", "keep");
+    ::chmod(file.c_str(), 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!dropped ? 2 : kit::FileOut::Save(file, "new", error) ? 1 : error == std::strerror(EACCES) ? 0 : 3);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TempDir::Read(file), "keep");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"read-only.csv"});
 }
 
 TEST(FileOut, EveryKindOfFailureIsReported)
