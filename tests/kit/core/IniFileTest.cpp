@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -139,7 +141,11 @@ TEST(IniFile, MissingFileOrFolderGivesNothing)
     kit::IniFile ini;
     EXPECT_FALSE(ini.Load(dir / "absent.ini"));
     EXPECT_FALSE(ini.Load(dir.path()));
-    EXPECT_TRUE(ini.Pairs().empty());
+    // Pipes are not waited on, neither as the file nor as an include.
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    EXPECT_FALSE(ini.Load(dir / "pipe.ini"));
+    EXPECT_TRUE(ini.Load(dir.Write("q.ini", "@include pipe.ini\nA=1")));
+    EXPECT_EQ(ini.Pairs(), (Pairs{{"A", "1"}}));
 }
 
 TEST(IniFile, RandomBytesNeverCrashTheReader)
