@@ -110,13 +110,16 @@ bool FileIn::Append(std::string_view path, size_t limit, std::string& out)
     FileIn in;
     if (!in.Open(path))
         return false;
+    const size_t before = out.size();
     char buf[65536];
     for (size_t got = 0; got < limit;) {
         const ssize_t n = ::read(in.fd_, buf, std::min(sizeof buf, limit - got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            out.resize(before);
             return false;
+        }
         if (n == 0)
             break;
         out.append(buf, static_cast<size_t>(n));

@@ -25,7 +25,8 @@ public:
     // Reads the next line into line (its buffer is reused). At the end gives an empty line.
     void GetLine(std::string& line);
     std::string GetLine();
-    // Appends a whole plain file, at most limit bytes of it, to out; false when it cannot be opened or read.
+    // Appends a whole plain file, at most limit bytes of it, to out; false (out as it was) when it cannot
+    // be opened or read.
     static bool Append(std::string_view path, size_t limit, std::string& out);
 
 private:

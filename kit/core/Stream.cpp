@@ -5,7 +5,6 @@
 
 #include <unicode/unistr.h>
 
-
 namespace kit {
 
 namespace {
