@@ -57,8 +57,8 @@ private:
 
 using StreamCallback = std::function<void(Stream&)>;
 
-// Writes "data", the callback's payload, "end\0" and the length of all that. False when the file could
-// not be opened or written.
+// Writes "data", the callback's payload, "end\0" and the length of all that, whole or not at all. False
+// when the file could not be written; the file is then as it was.
 bool StoreToFile(std::string_view path, const StreamCallback& serialize);
 // Reads a file written by StoreToFile. The object's current state is first written to memory through
 // the callback; when any check fails it is read back, so a failed load changes nothing.
