@@ -64,6 +64,7 @@ int main(int argc, char** argv)
 
     const auto start = std::chrono::steady_clock::now();
     w.Search();
+    QApplication::processEvents(); // showing the grid the search filled counts too
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // The bytes shown: the text of every cell the grid holds.
