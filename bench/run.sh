@@ -113,7 +113,14 @@ rg_case() {
   } | awk -F: '{ s += $NF } END { print s + 0 }'
 }
 
-# Runs one timed item; its seconds go to times[item], what it found to info[item].
+# The rg command of case $1; cases that share one pool their timings.
+rg_key() {
+  local IFS='|' name folder criteria lookup mode form terms
+  read -r name folder criteria lookup mode form terms <<<"${cases[$1]}"
+  echo "$folder|$form|$terms"
+}
+
+# Runs one timed item; its seconds go to times[item] (rg: times[kind:rg_key]), what it found to info[item].
 declare -A times info
 now() { echo "$EPOCHREALTIME"; }
 run_item() {
@@ -139,7 +146,7 @@ run_item() {
       local j=-j1
       [ "$kind" = rn ] && j=-j$cores
       t0=$(now); out=$(rg_case "$arg" "$j"); t1=$(now)
-      times[$item]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }') "
+      times[$kind:$(rg_key "$arg")]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }') "
       info[$item]=$out
       ;;
     cat)
@@ -179,23 +186,26 @@ report=$work/report.md
 {
   echo "# Search speed against cat and ripgrep"
   echo
-  echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, \`bench/run.sh ${args[*]}\`"
+  echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'); commit $commit; \`bench/run.sh ${args[*]}\`; the run took $took s"
   echo "- Machine: $cpu; $cores cores for this run ($(nproc --all) in the machine); load average at start $loadavg"
-  echo "- Tree: $size bytes in $files CSV files, $TREE_LINES lines, $TREE_ACCENTED_LINES with accented UTF-8;" \
-       "the large file tree/big0 holds $bigmb MB; 10,000 files of about 1 KB and one file of the same bytes"
+  awk -v s="$size" -v f="$files" -v l="$TREE_LINES" -v a="$TREE_ACCENTED_LINES" -v b="$bigmb" 'BEGIN {
+    printf "- Tree: %.2f GB in %d CSV files, %d lines (%.1f %% with accented UTF-8), the largest of %s MB alone" \
+      " in tree/big0; 10,000 files of about 1 KB, and one file of the same bytes\n", s / 1e9, f, l, 100 * a / l, b }'
   echo "- Terms: rare \"$RARE\" ($TREE_RARE_LINES lines), common \"$COMMON\" ($TREE_COMMON_LINES lines)," \
-       "\"$FIRST\" (10 % of lines), \"$STREET\" (1 %)"
-  echo "- $rounds rounds in rotated order, median seconds; the whole run took $took s. Quarrow: Search() in a"
-  echo "  fresh process (window offscreen); rg: \`rg -j1 -i -F -c TERM -g '*.csv'\` and the same on all $cores threads;"
-  echo "  \"All\": \`rg -i -F TERM1 | rg -i -F -c TERM2\`; \"*\": \`rg -c ''\`; cat: every file of the folder."
-  echo "- Peak is the search process's peak RSS; limit is 2 × the bytes shown + 40 MB."
+       "\"$FIRST\" (10 % of lines), \"$STREET\" (1 %); column term $RARE_COLUMN==$RARE (Last Name)"
+  echo "- $rounds rounds in rotated order; median seconds, for rg of every run of the same command."
+  echo "  Quarrow: Search() and the events after it, in a fresh process, window offscreen."
+  echo "  rg: \`rg -j1 -i -F -c TERM -g '*.csv'\`, and the same with -j$cores; two terms: Any \`-e T1 -e T2\`,"
+  echo "  All \`rg -i -F T1 | rg -i -F -c T2\`; \"*\": \`rg -c ''\`. cat: \`cat\` of every file of the folder."
+  echo "- Peak: the search process's peak RSS; limit: 2 × the bytes shown + 40 MB."
   [ -n "$note" ] && echo "- $note"
   echo
   echo "| search | Quarrow s | rg -j1 s | rg -j$cores s | cat s | × rg -j1 | × rg -j$cores | × cat | results | rg lines | rows shown | shown MB | peak MB | limit MB |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   for i in "${!cases[@]}"; do
     IFS='|' read -r name folder _ <<<"${cases[$i]}"
-    q=$(median "${times[q:$i]}") r1=$(median "${times[r1:$i]}") rn=$(median "${times[rn:$i]}")
+    key=$(rg_key "$i")
+    q=$(median "${times[q:$i]}") r1=$(median "${times[r1:$key]}") rn=$(median "${times[rn:$key]}")
     c=$(median "${times[cat:$folder]}")
     o=${info[q:$i]}
     awk -v name="$name" -v q="$q" -v r1="$r1" -v rn="$rn" -v c="$c" -v res="$(field results "$o")" \
@@ -207,8 +217,8 @@ report=$work/report.md
   done
   small=$(( ${#cases[@]} - 2 )) one=$(( ${#cases[@]} - 1 ))
   awk -v qs="$(median "${times[q:$small]}")" -v qo="$(median "${times[q:$one]}")" \
-      -v rs="$(median "${times[r1:$small]}")" -v ro="$(median "${times[r1:$one]}")" \
-      -v ns="$(median "${times[rn:$small]}")" 'BEGIN {
+      -v rs="$(median "${times[r1:$(rg_key $small)]}")" -v ro="$(median "${times[r1:$(rg_key $one)]}")" \
+      -v ns="$(median "${times[rn:$(rg_key $small)]}")" 'BEGIN {
     printf "\nSmall files: Quarrow %.1f µs a file (%.1f × the one file of the same bytes), rg -j1 %.1f µs a file" \
       " (%.1f ×), rg on all threads %.1f µs a file.\n", qs / 1e-2, qs / qo, rs / 1e-2, rs / ro, ns / 1e-2 }'
 } >"$report"
