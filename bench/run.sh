@@ -179,6 +179,12 @@ took=$(( $(date +%s) - started ))
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 
+# The command line as given, the note's text left out: it has a line of its own.
+shown=() skip=0
+for a in "${args[@]}"; do
+  if [ "$skip" = 1 ]; then shown+=("…"); skip=0; else shown+=("$a"); fi
+  [ "$a" = --note ] && skip=1
+done
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 commit=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)
 bigmb=$(awk -v b="$BIG_BYTES" 'BEGIN { printf "%.0f", b / 1e6 }')
@@ -186,7 +192,7 @@ report=$work/report.md
 {
   echo "# Search speed against cat and ripgrep"
   echo
-  echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'); commit $commit; \`bench/run.sh ${args[*]}\`; the run took $took s"
+  echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC'); commit $commit; \`bench/run.sh ${shown[*]}\`; the run took $took s"
   echo "- Machine: $cpu; $cores cores for this run ($(nproc --all) in the machine); load average at start $loadavg"
   awk -v s="$size" -v f="$files" -v l="$TREE_LINES" -v a="$TREE_ACCENTED_LINES" -v b="$bigmb" 'BEGIN {
     printf "- Tree: %.2f GB in %d CSV files, %d lines (%.1f %% with accented UTF-8), the largest of %s MB alone" \
