@@ -11,8 +11,8 @@ usage: bench/run.sh [--quick] [--size BYTES] [--files N] [--rounds R] [--cpus LI
   --size, --files, --rounds   the tree's bytes and CSV file count, and the number of rounds
   --cpus LIST  run everything under `taskset -c LIST` (e.g. 0-3)
   --results    also write the report to bench/RESULTS.md; --note adds a line to it
-Environment: QUARROW_BENCH_BUILD_DIR (default build-bench), QUARROW_BENCH_DATA (where the tree is
-cached; default inside the build dir), JOBS (build jobs, default 8).
+Environment: QUARROW_BENCH_BUILD_DIR (default build-bench), QUARROW_BENCH_DATA (the folder that caches
+the trees, one subfolder each; default the build dir), JOBS (build jobs, default 8).
 EOF
 }
 
@@ -58,7 +58,7 @@ driver=$build/bench/run-searchrun/quarrow_searchrun
 
 # The tree, made once for each size, file count and version of its generator.
 gen=$(sha1sum "$repo/bench/MakeTree.cpp" | cut -c1-8)
-data=${QUARROW_BENCH_DATA:-$build/tree-$size-$files-$gen}
+data=${QUARROW_BENCH_DATA:-$build}/tree-$size-$files-$gen
 if [ ! -f "$data/terms.env" ]; then
   echo "Generating $size bytes in $files files into $data"
   rm -rf "$data.tmp"
