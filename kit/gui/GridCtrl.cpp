@@ -285,7 +285,10 @@ void GridCtrl::keyPressEvent(QKeyEvent* event)
 void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex at = indexAt(event->pos());
-    if (at.isValid())
+    // Inside the selection the click keeps it, so the menu can copy all of it; elsewhere it selects that row alone.
+    if (at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex()))
+        selectionModel()->setCurrentIndex(model_->index(at.row(), 0), QItemSelectionModel::NoUpdate);
+    else if (at.isValid())
         SetCursor(at.row());
     if (!WhenBar)
         return;

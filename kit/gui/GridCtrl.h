@@ -4,7 +4,8 @@
 // Rows have a fixed height and the view asks only for the cells it shows.
 //
 // Selection is by whole rows: a click moves the cursor, Shift and a click selects a range, and Ctrl
-// adds nothing to the selection. Rows cannot be sorted, edited, resized or dragged; column widths can
+// adds nothing to the selection. A right click inside the selection keeps it and moves the cursor
+// there; outside it, it selects the clicked row alone. Rows cannot be sorted, edited, resized or dragged; column widths can
 // be dragged in the header. Tab passes over the grid.
 #include "kit/core/GridStore.h"
 

@@ -1,9 +1,14 @@
 #include "TempDir.h"
 #include "app/quarrow3.h"
+#include "kit/gui/Clipboard.h"
 #include "kit/gui/Prompt.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,4 +164,46 @@ TEST(ResultGrid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
     EXPECT_EQ(w.grid.GetRowCount(), 4);
     EXPECT_EQ(w.grid.model()->rowCount(), 4);
     EXPECT_EQ(w.grid.model()->columnCount(), 13);
+}
+
+TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
+{
+    TempDir dir;
+    dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,apple\nCid,apple\n");
+    quarrow3 w;
+    w.resize(w.size() + QSize(200, 200));
+    w.show();
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("apple");
+    w.Search();
+    ASSERT_EQ(w.grid.GetRowCount(), 6);
+    kit::GridCtrl& g = w.grid;
+    const auto point = [&](int row) { return g.visualRect(g.model()->index(row, 1)).center(); };
+    // Right-clicks the row and picks "Copy Selected Rows" from the menu that opens.
+    const auto copySelectedAfterRightClick = [&](int row) {
+        std::vector<std::string> copied;
+        kit::SetClipboardRecorder([&](std::string_view text) { copied.emplace_back(text); });
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == "Copy Selected Rows")
+                    action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point(row), g.viewport()->mapToGlobal(point(row)));
+        QApplication::sendEvent(g.viewport(), &event);
+        kit::SetClipboardRecorder(nullptr);
+        return copied;
+    };
+    const std::string empties = "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""; // columns D to J
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, point(2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, point(4));
+    EXPECT_EQ(copySelectedAfterRightClick(3),
+              std::vector<std::string>{"\"2\",\"Ann\",\"apple" + empties + "\r\n\"3\",\"Bob\",\"apple" + empties
+                                       + "\r\n\"4\",\"Cid\",\"apple" + empties});
+    EXPECT_EQ(g.GetCursor(), 3);
+    // Outside the selection the right click selects the clicked row alone.
+    EXPECT_EQ(copySelectedAfterRightClick(1), std::vector<std::string>{"\"Row No.\",\"Name\",\"Fruit" + empties});
+    EXPECT_EQ(g.GetSelectedRows(), std::vector<int>{1});
 }

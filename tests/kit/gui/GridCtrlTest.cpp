@@ -146,21 +146,38 @@ TEST(GridCtrl, ClicksSelectWholeRowsShiftMakesRangesCtrlNeverToggles)
 
 TEST(GridCtrl, RightClickMovesTheCursorThenBuildsTheMenu)
 {
-    ShownGrid g(5);
-    g.Click(0);
-    int built = 0;
-    g.grid.WhenBar = [&](kit::Bar&) {
-        ++built;
-        EXPECT_EQ(g.grid.GetCursor(), 3); // the menu is built for the clicked row
-        QTimer::singleShot(0, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-        });
+    const struct {
+        const char* what;
+        int from, to;      // selected with a click and a Shift click
+        int at;            // the right click
+        std::vector<int> selected;
+    } cases[] = {
+        {"inside a range keeps it", 1, 3, 2, {1, 2, 3}},
+        {"on the range's first row keeps it", 1, 3, 1, {1, 2, 3}},
+        {"outside a range selects that row alone", 1, 3, 4, {4}},
+        {"on another row than the single selected one", 0, 0, 3, {3}},
     };
-    QContextMenuEvent event(QContextMenuEvent::Mouse, g.RowPoint(3), g.grid.viewport()->mapToGlobal(g.RowPoint(3)));
-    QApplication::sendEvent(g.grid.viewport(), &event);
-    EXPECT_EQ(built, 1);
-    EXPECT_EQ(g.grid.GetCursor(), 3);
+    for (const auto& c : cases) {
+        ShownGrid g(5);
+        g.Click(c.from);
+        g.Click(c.to, Qt::ShiftModifier);
+        int built = 0;
+        g.grid.WhenBar = [&](kit::Bar&) {
+            ++built;
+            EXPECT_EQ(g.grid.GetCursor(), c.at) << c.what; // the menu is built for the clicked row
+            EXPECT_EQ(g.grid.GetSelectedRows(), c.selected) << c.what;
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+        };
+        QContextMenuEvent event(QContextMenuEvent::Mouse, g.RowPoint(c.at),
+                                g.grid.viewport()->mapToGlobal(g.RowPoint(c.at)));
+        QApplication::sendEvent(g.grid.viewport(), &event);
+        EXPECT_EQ(built, 1) << c.what;
+        EXPECT_EQ(g.grid.GetCursor(), c.at) << c.what;
+        EXPECT_EQ(g.grid.GetSelectedRows(), c.selected) << c.what;
+    }
 }
 
 TEST(GridCtrl, DoubleClickOnARowReachesTheHandler)
