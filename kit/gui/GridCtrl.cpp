@@ -123,9 +123,14 @@ GridCtrl::~GridCtrl() = default;
 void GridCtrl::ApplyWidths()
 {
     QHeaderView* header = horizontalHeader();
+    // A shown header finds each resized section's place from the first section on; hidden from
+    // repaints it only records the size, so widening by N columns costs N steps instead of N squared.
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
     for (int c = 0; c < model_->cols_; ++c)
         if (header->sectionSize(c) != store_.GetColumn(c).width)
             header->resizeSection(c, store_.GetColumn(c).width);
+    header->setUpdatesEnabled(updates);
 }
 
 void GridCtrl::Refresh()
@@ -171,6 +176,12 @@ void GridCtrl::ClearRows()
 void GridCtrl::AddColumn(std::string_view title, int width)
 {
     store_.AddColumn(title, width);
+    Changed();
+}
+
+void GridCtrl::AddColumns(int count, int width)
+{
+    store_.AddColumns(count, width);
     Changed();
 }
 

@@ -60,6 +60,7 @@ public:
     int GetColumnCount() const { return store_.GetColumnCount(); }
     int GetRowCount() const { return store_.GetRowCount(); }
     void AddColumn(std::string_view title, int width);
+    void AddColumns(int count, int width); // untitled columns of one width, at a cost in proportion to count
     void SetHeader(int col, std::string_view text);
     std::string_view GetHeader(int col) const { return store_.GetColumn(col).title; }
     int GetColumnWidth(int col) const { return store_.GetColumn(col).width; }

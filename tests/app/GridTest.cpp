@@ -207,3 +207,33 @@ TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
     EXPECT_EQ(copySelectedAfterRightClick(1), std::vector<std::string>{"\"Row No.\",\"Name\",\"Fruit" + empties});
     EXPECT_EQ(g.GetSelectedRows(), std::vector<int>{1});
 }
+
+// Runs as a test of its own with a short time limit (tests/CMakeLists.txt): a grid that sized its columns
+// one by one, each at a cost in proportion to the columns before it, would take many minutes here.
+TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
+{
+    constexpr int kFields = 1000000;
+    TempDir dir;
+    std::string titles;
+    titles.reserve(2 * kFields);
+    for (int i = 0; i < kFields; ++i)
+        titles += i ? ",t" : "t";
+    dir.Write("wide.csv", titles + "\nhit\nmiss\n");
+    quarrow3 w;
+    w.resize(w.size() + QSize(200, 200));
+    w.show();
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("hit");
+    w.Search();
+    const kit::GridCtrl& g = w.grid;
+    ASSERT_EQ(g.GetColumnCount(), kFields + 1);
+    EXPECT_EQ(g.model()->columnCount(), kFields + 1);
+    EXPECT_EQ(g.GetRowCount(), 4);
+    EXPECT_EQ(g.Get(1, kFields), "t");
+    EXPECT_EQ(g.GetHeader(kFields), "BDWGO"); // column 1,000,001
+    const QHeaderView& header = *g.horizontalHeader();
+    for (const int c : {0, 1, 9, 10, kFields})
+        EXPECT_EQ(header.sectionSize(c), c == 0 ? 80 : c < 10 ? 140 : 120) << c;
+    EXPECT_EQ(header.length(), 80 + 9 * 140 + (kFields - 9) * 120);
+    EXPECT_EQ(w.resultcount, 1);
+}

@@ -206,6 +206,28 @@ TEST(GridCtrl, ColumnsKeepTheirWidthsAndDraggedWidthsStay)
     EXPECT_EQ(header.sectionSize(3), 120);
 }
 
+TEST(GridCtrl, AddColumnsAppendsUntitledColumnsOfOneWidth)
+{
+    ShownGrid g(2, 2);
+    kit::GridCtrl& grid = g.grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.AddColumns(0, 90);
+    grid.AddColumns(-3, 90);
+    EXPECT_EQ(grid.GetColumnCount(), 2);
+    grid.AddColumns(3, 90);
+    grid.Ready(false);
+    grid.AddColumns(2, 130);
+    grid.Ready(true);
+    const std::vector<int> widths = {60, 60, 90, 90, 90, 130, 130};
+    ASSERT_EQ(grid.model()->columnCount(), 7);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(grid.GetColumnWidth(c), widths[static_cast<size_t>(c)]) << c;
+        EXPECT_EQ(grid.horizontalHeader()->sectionSize(c), widths[static_cast<size_t>(c)]) << c;
+        EXPECT_EQ(grid.GetHeader(c), "") << c;
+    }
+    EXPECT_EQ(grid.horizontalHeader()->sectionPosition(6), 60 + 60 + 3 * 90 + 130);
+}
+
 TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)
 {
     ShownGrid g(3);
