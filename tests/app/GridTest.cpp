@@ -44,6 +44,16 @@ void ExpectResetShape(const quarrow3& w, const char* when)
     EXPECT_EQ(w.status_label.GetText(), "") << when;
 }
 
+// Shows the window at a size where several columns are in view, then searches the folder.
+void ShowAndSearch(quarrow3& w, const std::string& folder, const char* criteria)
+{
+    w.resize(w.size() + QSize(200, 200));
+    w.show();
+    w.basepathedit.SetText(folder);
+    w.criteria.SetText(criteria);
+    w.Search();
+}
+
 } // namespace
 
 TEST(ResultGrid, AfterConstructionItIsEmptyWithTenLetteredColumnsAndItsOptions)
@@ -171,11 +181,7 @@ TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
     TempDir dir;
     dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,apple\nCid,apple\n");
     quarrow3 w;
-    w.resize(w.size() + QSize(200, 200));
-    w.show();
-    w.basepathedit.SetText(dir.path());
-    w.criteria.SetText("apple");
-    w.Search();
+    ShowAndSearch(w, dir.path(), "apple");
     ASSERT_EQ(w.grid.GetRowCount(), 6);
     kit::GridCtrl& g = w.grid;
     const auto point = [&](int row) { return g.visualRect(g.model()->index(row, 1)).center(); };
@@ -220,11 +226,7 @@ TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
         titles += i ? ",t" : "t";
     dir.Write("wide.csv", titles + "\nhit\nmiss\n");
     quarrow3 w;
-    w.resize(w.size() + QSize(200, 200));
-    w.show();
-    w.basepathedit.SetText(dir.path());
-    w.criteria.SetText("hit");
-    w.Search();
+    ShowAndSearch(w, dir.path(), "hit");
     const kit::GridCtrl& g = w.grid;
     ASSERT_EQ(g.GetColumnCount(), kFields + 1);
     EXPECT_EQ(g.model()->columnCount(), kFields + 1);
