@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <memory>
 
@@ -32,12 +34,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return ToQt(store_.Get(index.row(), index.column()));
-    if (role == Qt::BackgroundRole) {
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
         uint32_t rgb = store_.GetRowColor(index.row());
         if (rgb == GridStore::kNoColor)
             rgb = store_.GetColumn(index.column()).color;
-        if (rgb != GridStore::kNoColor)
-            return QColor(static_cast<QRgb>(rgb));
+        if (rgb == GridStore::kNoColor)
+            return {};
+        const QColor background(static_cast<QRgb>(rgb));
+        if (role == Qt::BackgroundRole)
+            return background;
+        // A fixed background keeps its text readable under any theme: dark on light, light on dark.
+        return QColor(background.lightness() >= 128 ? Qt::black : Qt::white);
     }
     return {};
 }
@@ -281,6 +288,32 @@ std::string GridCtrl::RowsText(const std::vector<int>& rows) const
         }
     }
     return text;
+}
+
+QString GridCtrl::CellTip(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || itemDelegateForIndex(index)->sizeHint(option, index).width() <= columnWidth(index.column()))
+        return {};
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); // cell text is never taken as markup
+}
+
+bool GridCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = CellTip(index);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    return true;
 }
 
 void GridCtrl::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 #include "app/quarrow3.h"
+#include "kit/core/NativePath.h"
 #include "kit/gui/Clipboard.h"
 #include "kit/gui/Prompt.h"
 
@@ -8,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,4 +240,64 @@ TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
         EXPECT_EQ(header.sectionSize(c), c == 0 ? 80 : c < 10 ? 140 : 120) << c;
     EXPECT_EQ(header.length(), 80 + 9 * 140 + (kFields - 9) * 120);
     EXPECT_EQ(w.resultcount, 1);
+}
+
+TEST(ResultGrid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
+{
+    TempDir dir;
+    dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    QApplication::setPalette(dark);
+    {
+        quarrow3 w;
+        ShowAndSearch(w, dir.path(), "apple");
+        ASSERT_EQ(w.grid.GetRowCount(), 4);
+        const QImage shot = w.grid.viewport()->grab().toImage();
+        // The darkest and the lightest pixel of a cell: its text and its background.
+        const auto lightness = [&](int row, int col) {
+            const QRect cell = w.grid.visualRect(w.grid.model()->index(row, col)).adjusted(2, 2, -2, -2);
+            int lo = 255, hi = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const int l = shot.pixelColor(x, y).lightness();
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, l);
+                }
+            return std::pair(lo, hi);
+        };
+        const struct {
+            const char* what;
+            int row, col;
+        } fixed[] = {{"file row", 0, 0}, {"title row", 1, 1}, {"row number", 2, 0}};
+        for (const auto& c : fixed) {
+            const auto [lo, hi] = lightness(c.row, c.col);
+            EXPECT_GT(hi, 170) << c.what << ": the light background stays";
+            EXPECT_LT(lo, 90) << c.what << ": its text is dark";
+        }
+        const auto [lo, hi] = lightness(2, 1); // "Ann" on the theme's own background
+        EXPECT_LT(lo, 60) << "the theme's dark background";
+        EXPECT_GT(hi, 170) << "the theme's light text";
+    }
+    QApplication::setPalette(saved);
+}
+
+TEST(ResultGrid, ACellTooNarrowForItsTextShowsItAsATip)
+{
+    TempDir dir;
+    const std::string csv = dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
+    quarrow3 w;
+    ShowAndSearch(w, dir.path(), "apple");
+    ASSERT_EQ(w.grid.GetRowCount(), 4);
+    const auto tip = [&](int row, int col) { return w.grid.CellTip(w.grid.model()->index(row, col)); };
+    EXPECT_EQ(tip(0, 0), Qt::convertFromPlainText(QString::fromStdString("found in: " + kit::NativePath(csv)),
+                                                  Qt::WhiteSpaceNormal));
+    EXPECT_EQ(tip(1, 0), ""); // "Row No." fits
+    EXPECT_EQ(tip(2, 1), "");
+    EXPECT_EQ(w.grid.GetColumnWidth(0), 80); // the widths stay as they are
 }

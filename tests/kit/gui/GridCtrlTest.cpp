@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +114,12 @@ TEST(GridCtrl, ColoursAndHeadersReachTheView)
     EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xF6, 0xF4, 0xF2));
     EXPECT_FALSE(m.data(m.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xED, 0xEC, 0xB4)); // row wins
+    // Text on a colour of the grid's own is dark on a light one and light on a dark one; elsewhere the theme's.
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(m.data(m.index(0, 1), Qt::ForegroundRole).isValid());
+    grid.SetRowColor(1, 0x202030);
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "B");
     EXPECT_FALSE(m.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
     EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
@@ -226,6 +234,28 @@ TEST(GridCtrl, AddColumnsAppendsUntitledColumnsOfOneWidth)
         EXPECT_EQ(grid.GetHeader(c), "") << c;
     }
     EXPECT_EQ(grid.horizontalHeader()->sectionPosition(6), 60 + 60 + 3 * 90 + 130);
+}
+
+TEST(GridCtrl, ACellCutShortShowsItsWholeTextAsATip)
+{
+    ShownGrid g(2);
+    kit::GridCtrl& grid = g.grid;
+    const std::string longtext = "a text far too long for a column of sixty pixels <b>x</b>";
+    grid.Set(1, 1, longtext);
+    const auto tipAt = [&](int row, int col) {
+        const QPoint at = grid.visualRect(grid.model()->index(row, col)).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 1), ""); // "x" fits
+    EXPECT_EQ(grid.CellTip(grid.model()->index(0, 1)), "");
+    EXPECT_EQ(tipAt(1, 1), Qt::convertFromPlainText(QString::fromStdString(longtext), Qt::WhiteSpaceNormal));
+    EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;x&lt;/b&gt;")); // shown as written, not as markup
+    EXPECT_EQ(grid.GetColumnWidth(1), 60);                          // the column keeps its width
+    grid.horizontalHeader()->resizeSection(1, 1000);
+    EXPECT_EQ(grid.CellTip(grid.model()->index(1, 1)), ""); // widened, the text fits
+    QToolTip::hideText();
 }
 
 TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)
