@@ -132,8 +132,10 @@ void TopWindow::changeEvent(QEvent* event)
 void TopWindow::closeEvent(QCloseEvent* event)
 {
     if (loop_) {
+        // The window stays up, maximized or where it was, until whoever ran the loop has stored its
+        // state and ends it: a hidden window has lost its state to the window manager.
         Break(1);
-        event->accept();
+        event->ignore();
         return;
     }
     QWidget::closeEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window with a modal loop of its own: Run() shows it and returns the end code given to
-// Break(), or 1 when the window was asked to close.
+// Break(), or 1 when the window was asked to close. Either way the window is still shown, in the state
+// it had, when Run() returns; its owner hides or destroys it.
 #include <QImage>
 #include <QRect>
 #include <QWidget>

@@ -355,27 +355,40 @@ TEST_F(MainWindow, IconsComeFromTheImageList)
     EXPECT_EQ(icon.pixelColor(16, 16).alpha(), 255);
 }
 
-TEST(Startup, RunApplicationEndsWhenTheWindowIsClosed)
+TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
 {
     const std::string cfg = ConfigPath();
     const bool existed = kit::FileExists(cfg);
-    bool closed = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "quarrow3Layout" && top->isVisible()) {
-                closed = top->close();
-                return;
-            }
-    });
     std::error_code ec;
     if (existed)
         std::filesystem::rename(cfg, cfg + ".kept", ec);
-    RunApplication();
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(kit::FileExists(cfg)); // the settings are stored after the loop ends
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_NE(top->objectName(), "quarrow3Layout"); // the window was destroyed with the routine
-    std::filesystem::remove(cfg, ec); // leave no settings file behind for the other tests
+    // Closed while maximized, through a close request and through File > Quit: both store the flags 44.
+    const struct {
+        const char* how;
+        std::function<void(quarrow3&)> end;
+    } cases[] = {
+        {"close request", [](quarrow3& q) { q.close(); }},
+        {"File > Quit", [](quarrow3& q) { q.Quit(); }},
+    };
+    for (const auto& c : cases) {
+        bool shownwhenended = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* q = qobject_cast<quarrow3*>(top); q && q->isVisible()) {
+                    q->showMaximized();
+                    c.end(*q);
+                    shownwhenended = q->isVisible() && q->isMaximized();
+                    return;
+                }
+        });
+        RunApplication();
+        EXPECT_TRUE(shownwhenended) << c.how << ": the window stays up until its settings are stored";
+        ASSERT_TRUE(kit::FileExists(cfg)) << c.how; // the settings are stored after the loop ends
+        EXPECT_EQ(TempDir::Read(cfg).substr(38, 1), "\x44") << c.how;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_NE(top->objectName(), "quarrow3Layout") << c.how; // destroyed with the routine
+        std::filesystem::remove(cfg, ec); // leave no settings file behind for the other tests
+    }
     if (existed)
         std::filesystem::rename(cfg + ".kept", cfg, ec);
 }

@@ -66,8 +66,16 @@ TEST(TopWindow, RunEndsWithTheBreakCodeOrOneOnAClose)
     EXPECT_EQ(w.Run(), 9999);
     EXPECT_FALSE(w.InLoop());
 
-    QTimer::singleShot(0, &w, [&] { w.close(); });
+    // A close request ends the loop but leaves the window up, maximized as it was, for its state to be
+    // read; outside a loop a close request closes it.
+    QTimer::singleShot(0, &w, [&] {
+        w.showMaximized();
+        w.close();
+    });
     EXPECT_EQ(w.Run(), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
 }
 
