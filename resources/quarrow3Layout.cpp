@@ -77,6 +77,7 @@ void SetUpLayout(Withquarrow3Layout<kit::TopWindow>& w)
     w.setMinimumSize(size);
     w.resize(size);
     w.openrect = QRect(QPoint(0, 0), size);
+    w.opencentred = true;
     LayoutUnits::Arrange(w);
 }
 

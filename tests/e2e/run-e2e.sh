@@ -220,7 +220,17 @@ flags() { od -An -tx1 -j38 -N1 "$work/bin/quarrow.cfg" | tr -d ' '; }
 
 # Under a window manager: maximized and then closed with the title bar's requests, the window stores the
 # maximized state and opens maximized on the next start.
-openbox --sm-disable >"$work/wm.log" 2>&1 &
+# Its title bar is as tall as a 2x scale makes it, taller than the program can know before it is framed.
+cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme>
+    <font place="ActiveWindow"><name>DejaVu Sans</name><size>36</size></font>
+    <font place="InactiveWindow"><name>DejaVu Sans</name><size>36</size></font>
+  </theme>
+</openbox_config>
+XML
+openbox --sm-disable --config-file "$work/openbox.xml" >"$work/wm.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 poll 15 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
@@ -242,6 +252,24 @@ poll 10 maximized || fail "the window stored as maximized did not open maximized
 "$work/wmrequest" close "$win"
 wait_end "the close request on the reopened window"
 [ "$(flags)" = 44 ] || fail "state flags $(flags) after closing the reopened maximized window, not 44"
+# A stored rectangle whose title bar would stand above the screen is moved down, frame and all.
+le32() { printf '\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+rect=$(le32 10)$(le32 2)$(le32 610)$(le32 402)
+printf "data\x01\x02${rect}${rect}\x00\x00\x09\x00end\x00$(le32 46)" >"$work/bin/quarrow.cfg"
+start_app
+framed() { xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+poll 10 framed || fail "the window manager did not frame the window"
+sleep 0.5
+windows=$(xdotool search --onlyvisible --name '^Quarrow 2\.1\.7$' | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows of that title: the settings file was refused"
+IFS=', ' read -r fl _ ft _ <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+X=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+[ "$ft" -gt 40 ] || fail "the window manager's title bar is only $ft pixels tall"
+[ $((Y - ft)) -ge 0 ] && [ $((X - fl)) -ge 0 ] || fail "the frame stands off the screen: client at $X,$Y, frame $fl,$ft"
+[ "$X" -eq 10 ] || fail "the window moved sideways to $X without need"
+"$work/wmrequest" close "$win"
+wait_end "the close request on the fitted window"
 kill "$wm_pid" 2>/dev/null || true
 wm_pid=""
 echo "e2e: passed"
