@@ -3,10 +3,12 @@
 
 #include "kit/core/Qtf.h"
 #include "kit/core/Text.h"
+#include "kit/gui/Bar.h"
 #include "kit/gui/Prompt.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <QTextFrame>
@@ -74,6 +76,39 @@ TEST(HelpWindow, HelpShowsTheBuiltInDocument)
     EXPECT_EQ(HelpDialog::PrepareText(doc), doc);
     EXPECT_FALSE(kit::Contains(doc, "\\sectd"));
     EXPECT_EQ(w.helpdialog.helptext.palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST(HelpWindow, TheHelpTellsOfThisProgramsOwnControls)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    const std::string text = w.helpdialog.helptext.toPlainText().toStdString();
+    // Nothing of another program, nor a colour the folder button does not show.
+    for (const char* wrong : {"yellow", "Penwick", "hoose Choose"})
+        EXPECT_FALSE(kit::Contains(text, wrong)) << wrong;
+    // The folder button is known by its place and its tip; the button shows a picture, no words.
+    EXPECT_TRUE(w.choosepathbutton.text().isEmpty());
+    EXPECT_TRUE(kit::Contains(text, "folder button at the left of the search path (its tip reads "
+                                        + w.choosepathbutton.toolTip().toStdString() + ")"));
+    // Every button, list item and menu item it names is there under that name.
+    std::vector<std::string> names = {w.searchbutton.text().toStdString(), w.clearbutton.text().toStdString()};
+    for (kit::DropList* list : {&w.lookupdroplist, &w.finddroplist})
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->itemText(i).toStdString());
+    w.grid.SetRow(0, std::vector<std::string_view>{"found in: /a.csv"}); // the save items need rows
+    QMenu file, context;
+    kit::Bar filebar(&file), contextbar(&context);
+    w.FileMenu(filebar);
+    w.GridMenu(contextbar);
+    for (QMenu* menu : {&file, &context})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->text() != "Quit")
+                names.push_back(action->text().toStdString());
+    EXPECT_EQ(names.size(), 2u + 5 + 2 + 3 + 3);
+    for (const std::string& name : names)
+        EXPECT_TRUE(kit::Contains(text, name)) << name;
+    // The selection advice works with the grid: a right click inside a Shift range keeps it.
+    EXPECT_TRUE(kit::Contains(text, "hold SHIFT and click the last row, then right-click inside the selection"));
 }
 
 TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
