@@ -3,8 +3,10 @@
 #include "kit/core/Text.h"
 #include "kit/gui/LayoutUnits.h"
 #include "kit/gui/QtText.h"
+#include "kit/gui/Translate.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTextFrame>
 
@@ -38,19 +40,21 @@ HelpDialog::HelpDialog()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     helptext.setParent(this);
-    closebutton.setText("Close");
+    closebutton.setText(kit::Translate("Close"));
+    closebutton.setFlat(true); // no border, as the folder button
     closebutton.setParent(this);
     setGeometry(0, 0, 640, 480);
 
     QPalette white = helptext.palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Text, Qt::black); // the fixed white keeps its text dark under a dark theme
     helptext.setPalette(white);
     helptext.setAutoFillBackground(true);
     helptext.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     helptext.setLineWidth(2);
     helptext.setOpenLinks(false);
-    setWindowTitle("Quarrow Help");
+    setWindowTitle(kit::Translate("Quarrow Help"));
 }
 
 HelpDialog::~HelpDialog()
@@ -70,6 +74,19 @@ void HelpDialog::resizeEvent(QResizeEvent* event)
     closebutton.setGeometry(w - margin.width() - button.width(), h - margin.height() - button.height(),
                             button.width(), button.height());
     kit::TopWindow::resizeEvent(event);
+}
+
+void HelpDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        kit::TopWindow::keyPressEvent(event);
+        return;
+    }
+    // Escape does what the Close button does.
+    if (closebutton.WhenPush)
+        closebutton.WhenPush();
+    else
+        close();
 }
 
 void HelpDialog::Open(QWidget* owner)

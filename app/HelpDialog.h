@@ -1,6 +1,6 @@
 #pragma once
-// The help window: a read-only rich-text view of the built-in help and a Close button. It has no
-// modal loop; the main window opens and closes it.
+// The help window: a read-only rich-text view of the built-in help and a Close button, which Escape
+// presses too. It has no modal loop; the main window opens and closes it.
 #include "kit/gui/Button.h"
 #include "kit/gui/TopWindow.h"
 
@@ -30,4 +30,5 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes, as the Close button does
 };

@@ -5,9 +5,6 @@
 #include "kit/core/NativePath.h"
 #include "kit/core/Text.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
 
 namespace {
@@ -29,23 +26,6 @@ void SerializeRect(kit::Stream& s, QRect& r)
         const int l = clamp(left), t = clamp(top);
         r = QRect(l, t, std::max(0, clamp(right) - l), std::max(0, clamp(bottom) - t));
     }
-}
-
-// The stored rectangle cut down to the work area less the window frame and moved inside it.
-QRect FitIntoWorkArea(const QRect& stored, const QWidget& window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (stored.isEmpty() || !screen)
-        return stored.isEmpty() ? QRect() : stored;
-    const QRect frame = window.frameGeometry(), client = window.geometry();
-    const QRect allowed = screen->availableGeometry().adjusted(client.left() - frame.left(), client.top() - frame.top(),
-                                                               client.right() - frame.right(),
-                                                               client.bottom() - frame.bottom());
-    const int width = std::min(stored.width(), allowed.width());
-    const int height = std::min(stored.height(), allowed.height());
-    const int left = std::min(std::max(stored.left(), allowed.left()), allowed.left() + allowed.width() - width);
-    const int top = std::min(std::max(stored.top(), allowed.top()), allowed.top() + allowed.height() - height);
-    return QRect(left, top, width, height);
 }
 
 } // namespace
@@ -72,7 +52,18 @@ kit::StreamCallback MakeSerializeCallback(quarrow3& window)
 
 bool LoadWindowSettings(quarrow3& window, const std::string& path)
 {
-    return kit::LoadFromFile(path, MakeSerializeCallback(window));
+    // The copy that a failed load reads back holds no placement of a window never shown: the window
+    // keeps the one it had, so that it opens where it would have without the file.
+    const QRect normal = window.normalrect, open = window.openrect;
+    const bool centred = window.opencentred, maximized = window.openmaximized, fullscreen = window.openfullscreen;
+    if (kit::LoadFromFile(path, MakeSerializeCallback(window)))
+        return true;
+    window.normalrect = normal;
+    window.openrect = open;
+    window.opencentred = centred;
+    window.openmaximized = maximized;
+    window.openfullscreen = fullscreen;
+    return false;
 }
 
 bool StoreWindowSettings(quarrow3& window, const std::string& path)
@@ -105,7 +96,8 @@ void SerializePlacement(kit::Stream& s, kit::TopWindow& window)
     s.Byte(flags);
     if (s.IsLoading()) {
         window.normalrect = normal;
-        window.openrect = FitIntoWorkArea(normal, window);
+        window.openrect = kit::TopWindow::FitRect(normal, kit::TopWindow::WorkArea(), window.FrameMargins());
+        window.opencentred = false;
         window.openmaximized = flags & kMaximized;
         window.openfullscreen = version >= 1 && (flags & kFullScreen);
     }

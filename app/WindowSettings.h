@@ -25,13 +25,14 @@ struct SerializeAction {
 void CallSerialize(kit::Stream& s, quarrow3& window);
 kit::StreamCallback MakeSerializeCallback(quarrow3& window);
 
-// Loads the file into the window; false (and the stored items as they were) when it fails.
+// Loads the file into the window; false (and the stored items and the window's placement as they
+// were) when it fails.
 bool LoadWindowSettings(quarrow3& window, const std::string& path);
 // Stores the window into the file; false when it could not be written.
 bool StoreWindowSettings(quarrow3& window, const std::string& path);
 
 // The window's placement record: version, normal-state and current rectangles, state flags. Reading sets
-// the rectangle the window opens with, fitted into the primary screen's work area.
+// the rectangle the window opens with, fitted with its frame into the primary screen's work area.
 void SerializePlacement(kit::Stream& s, kit::TopWindow& window);
 // Reads the limits and the code-page switch from an ini file; a file that is not there changes nothing.
 void LoadIniSettings(quarrow3& window, const std::string& path);

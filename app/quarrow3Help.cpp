@@ -1,8 +1,10 @@
 #include "app/quarrow3.h"
 
-#include "kit/core/Qtf.h"
+#include "app/AboutBox.h"
 #include "kit/core/RtfReader.h"
 #include "kit/gui/Prompt.h"
+#include "kit/gui/QtText.h"
+#include "kit/gui/Translate.h"
 
 #include <QDate>
 
@@ -22,14 +24,6 @@ void quarrow3::CloseHelp()
 
 void quarrow3::ShowAbout()
 {
-    const std::string year = std::to_string(QDate::currentDate().year());
-    std::string qtf = "&";
-    qtf += "Quarrow " + version + "&";
-    qtf += "\xC2\xA9 " + kit::DeQtf(QUARROW_FIRST_YEAR) + "\xE2\x80\x93" + year + " ";
-    qtf += kit::DeQtf(QUARROW_AUTHOR) + "&";
-    qtf += "Contact: " + kit::DeQtf(QUARROW_CONTACT) + "&&";
-    qtf += "Website: " + kit::DeQtf(QUARROW_WEBSITE_URL) + "&&";
-    qtf += kit::DeQtf(QUARROW_TERMS) + "&&";
-    qtf += "Build: " + buildid + " &";
-    kit::PromptAbout("About Quarrow", windowIcon().pixmap(64, 64), qtf);
+    kit::PromptAbout(kit::FromQt(kit::Translate("About Quarrow")), windowIcon().pixmap(64, 64),
+                     AboutText(version, buildid, QDate::currentDate().year()));
 }

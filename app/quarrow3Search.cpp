@@ -36,8 +36,8 @@ void WriteBlock(kit::GridCtrl& grid, const BlockBuffer& block, int& r)
     std::vector<std::string_view> cells;
     for (int j = 0; j < block.GetLineCount(); ++j) {
         block.GetLine(j, cells);
-        while (grid.GetColumnCount() < static_cast<int>(cells.size()))
-            grid.AddColumn("", 120);
+        if (grid.GetColumnCount() < static_cast<int>(cells.size()))
+            grid.AddColumns(static_cast<int>(cells.size()) - grid.GetColumnCount(), 120);
         grid.SetRow(r, cells);
         if (j == 0)
             grid.SetRowColor(r, kFileRowColor);

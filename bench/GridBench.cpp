@@ -40,4 +40,25 @@ void BM_GridFillAndShow(benchmark::State& state)
 }
 BENCHMARK(BM_GridFillAndShow)->Arg(320000)->Unit(benchmark::kMillisecond);
 
+// A block as wide as its title line: the columns it adds while the grid is not ready, then shown.
+void BM_GridWideBlock(benchmark::State& state)
+{
+    const int columns = static_cast<int>(state.range(0));
+    kit::GridCtrl grid;
+    grid.resize(900, 500);
+    grid.show();
+    for (auto _ : state) {
+        grid.Reset();
+        for (int c = 0; c < 10; ++c)
+            grid.AddColumn("", c == 0 ? 80 : 140);
+        grid.Ready(false);
+        grid.AddColumns(columns - 10, 120);
+        grid.SetRow(0, std::vector<std::string_view>(static_cast<size_t>(columns), "x"));
+        grid.Ready(true);
+        benchmark::DoNotOptimize(grid.viewport()->grab());
+    }
+    state.counters["columns"] = grid.GetColumnCount();
+}
+BENCHMARK(BM_GridWideBlock)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace

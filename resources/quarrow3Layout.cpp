@@ -1,22 +1,15 @@
 #include "resources/quarrow3Layout.h"
 
 #include "kit/gui/QtText.h"
+#include "kit/gui/Translate.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 
 using kit::LayoutUnits;
 
 QString TranslateLayoutText(std::string_view text)
 {
-    std::string context;
-    const size_t tab = text.find('\v');
-    if (tab != std::string_view::npos) {
-        context.assign(text.substr(0, tab));
-        text.remove_prefix(tab + 1);
-    }
-    const std::string key(text);
-    return QCoreApplication::translate(context.c_str(), key.c_str());
+    return kit::Translate(text);
 }
 
 void ApplyLayout(Withquarrow3Layout<kit::TopWindow>& w)
@@ -84,6 +77,7 @@ void SetUpLayout(Withquarrow3Layout<kit::TopWindow>& w)
     w.setMinimumSize(size);
     w.resize(size);
     w.openrect = QRect(QPoint(0, 0), size);
+    w.opencentred = true;
     LayoutUnits::Arrange(w);
 }
 

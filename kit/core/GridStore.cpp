@@ -37,6 +37,13 @@ void GridStore::AddColumn(std::string_view title, int width)
     columns_.push_back(std::move(c));
 }
 
+void GridStore::AddColumns(int count, int width)
+{
+    Column c;
+    c.width = width;
+    columns_.insert(columns_.end(), static_cast<size_t>(std::max(count, 0)), c);
+}
+
 int GridStore::GetCellCount(int row) const
 {
     if (row < 0 || row >= GetRowCount())

@@ -27,6 +27,7 @@ public:
     void ClearRows();  // no rows
 
     void AddColumn(std::string_view title, int width);
+    void AddColumns(int count, int width); // untitled columns of one width
     const Column& GetColumn(int col) const { return columns_[static_cast<size_t>(col)]; }
     void SetHeader(int col, std::string_view title) { columns_[static_cast<size_t>(col)].title = title; }
     void SetColumnWidth(int col, int width) { columns_[static_cast<size_t>(col)].width = width; }

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <memory>
 
@@ -32,12 +34,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return ToQt(store_.Get(index.row(), index.column()));
-    if (role == Qt::BackgroundRole) {
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
         uint32_t rgb = store_.GetRowColor(index.row());
         if (rgb == GridStore::kNoColor)
             rgb = store_.GetColumn(index.column()).color;
-        if (rgb != GridStore::kNoColor)
-            return QColor(static_cast<QRgb>(rgb));
+        if (rgb == GridStore::kNoColor)
+            return {};
+        const QColor background(static_cast<QRgb>(rgb));
+        if (role == Qt::BackgroundRole)
+            return background;
+        // A fixed background keeps its text readable under any theme: dark on light, light on dark.
+        return QColor(background.lightness() >= 128 ? Qt::black : Qt::white);
     }
     return {};
 }
@@ -123,9 +130,14 @@ GridCtrl::~GridCtrl() = default;
 void GridCtrl::ApplyWidths()
 {
     QHeaderView* header = horizontalHeader();
+    // A shown header finds each resized section's place from the first section on; hidden from
+    // repaints it only records the size, so widening by N columns costs N steps instead of N squared.
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
     for (int c = 0; c < model_->cols_; ++c)
         if (header->sectionSize(c) != store_.GetColumn(c).width)
             header->resizeSection(c, store_.GetColumn(c).width);
+    header->setUpdatesEnabled(updates);
 }
 
 void GridCtrl::Refresh()
@@ -171,6 +183,12 @@ void GridCtrl::ClearRows()
 void GridCtrl::AddColumn(std::string_view title, int width)
 {
     store_.AddColumn(title, width);
+    Changed();
+}
+
+void GridCtrl::AddColumns(int count, int width)
+{
+    store_.AddColumns(count, width);
     Changed();
 }
 
@@ -272,6 +290,32 @@ std::string GridCtrl::RowsText(const std::vector<int>& rows) const
     return text;
 }
 
+QString GridCtrl::CellTip(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || itemDelegateForIndex(index)->sizeHint(option, index).width() <= columnWidth(index.column()))
+        return {};
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); // cell text is never taken as markup
+}
+
+bool GridCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = CellTip(index);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    return true;
+}
+
 void GridCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
@@ -285,7 +329,10 @@ void GridCtrl::keyPressEvent(QKeyEvent* event)
 void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex at = indexAt(event->pos());
-    if (at.isValid())
+    // Inside the selection the click keeps it, so the menu can copy all of it; elsewhere it selects that row alone.
+    if (at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex()))
+        selectionModel()->setCurrentIndex(model_->index(at.row(), 0), QItemSelectionModel::NoUpdate);
+    else if (at.isValid())
         SetCursor(at.row());
     if (!WhenBar)
         return;

@@ -4,8 +4,12 @@
 // Rows have a fixed height and the view asks only for the cells it shows.
 //
 // Selection is by whole rows: a click moves the cursor, Shift and a click selects a range, and Ctrl
-// adds nothing to the selection. Rows cannot be sorted, edited, resized or dragged; column widths can
-// be dragged in the header. Tab passes over the grid.
+// adds nothing to the selection. A right click inside the selection keeps it and moves the cursor
+// there; outside it, it selects the clicked row alone. Rows cannot be sorted, edited, resized or
+// dragged; column widths can be dragged in the header. Tab passes over the grid.
+//
+// A cell too narrow for its text shows the whole text as a tooltip. Rows and columns given a colour
+// of their own draw their text dark on a light colour and light on a dark one, whatever the theme.
 #include "kit/core/GridStore.h"
 
 #include <QAbstractTableModel>
@@ -59,6 +63,7 @@ public:
     int GetColumnCount() const { return store_.GetColumnCount(); }
     int GetRowCount() const { return store_.GetRowCount(); }
     void AddColumn(std::string_view title, int width);
+    void AddColumns(int count, int width); // untitled columns of one width, at a cost in proportion to count
     void SetHeader(int col, std::string_view text);
     std::string_view GetHeader(int col) const { return store_.GetColumn(col).title; }
     int GetColumnWidth(int col) const { return store_.GetColumn(col).width; }
@@ -78,6 +83,8 @@ public:
     std::vector<int> GetSelectedRows() const;
     // The grid's own text of rows: every data column's cell joined by TAB, rows joined by CR LF.
     std::string RowsText(const std::vector<int>& rows) const;
+    // The tooltip of a cell: its whole text when the column is too narrow to show it, else nothing.
+    QString CellTip(const QModelIndex& index) const;
 
     std::function<void()> WhenLeftDouble;
     std::function<void(Bar&)> WhenBar;    // builds the context menu
@@ -87,6 +94,7 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;                // a cell cut short shows its text as a tip
     void keyPressEvent(QKeyEvent* event) override; // Ctrl+C copies the selected rows
 
 private:

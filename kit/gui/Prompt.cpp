@@ -2,9 +2,11 @@
 
 #include "kit/core/Qtf.h"
 #include "kit/gui/QtText.h"
+#include "kit/gui/Translate.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 
 namespace kit {
@@ -51,12 +53,14 @@ void Exclamation(std::string_view qtf)
 
 void PromptAbout(std::string_view title, const QPixmap& picture, std::string_view qtf)
 {
+    const QString ok = Translate("OK");
     if (g_handler) {
         g_handler(PromptRecord{PromptKind::About, std::string(qtf), std::string(title), picture.width(),
-                               picture.height()});
+                               picture.height(), FromQt(ok)});
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, ToQt(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(ok);
     box.setIconPixmap(picture);
     box.setTextFormat(Qt::RichText);
     box.setText(ToQt(QtfToHtml(qtf)));

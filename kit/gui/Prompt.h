@@ -17,6 +17,7 @@ struct PromptRecord {
     std::string title;     // set for About boxes; the others carry the application's title
     int picturewidth = 0;  // size of an About box's picture
     int pictureheight = 0;
+    std::string button;    // an About box's button text, through the translation lookup
 };
 
 void SetAppTitle(std::string_view title);
@@ -24,7 +25,8 @@ const std::string& GetAppTitle();
 
 void PromptOK(std::string_view qtf);    // information icon, one OK button
 void Exclamation(std::string_view qtf); // exclamation icon, one OK button
-// The given picture in place of an icon, one OK button, its own title.
+// The given picture in place of an icon, one OK button (its text through the translation lookup), its
+// own title.
 void PromptAbout(std::string_view title, const QPixmap& picture, std::string_view qtf);
 
 // While a handler is set, every box goes to it and nothing is shown. Pass nullptr to show again.

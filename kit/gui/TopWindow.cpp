@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -20,9 +22,9 @@ TopWindow::TopWindow(QWidget* parent)
 
 TopWindow::~TopWindow() = default;
 
-QRect TopWindow::OpenRect(const QRect& open, const QRect& workarea)
+QRect TopWindow::OpenRect(const QRect& open, bool centred, const QRect& workarea)
 {
-    if (open.isEmpty() || open.topLeft() != QPoint(0, 0))
+    if (open.isEmpty() || !centred)
         return open;
     const QSize size = open.size().boundedTo(workarea.size());
     return QRect(workarea.topLeft() + QPoint((workarea.width() - size.width()) / 2,
@@ -30,14 +32,56 @@ QRect TopWindow::OpenRect(const QRect& open, const QRect& workarea)
                  size);
 }
 
+QRect TopWindow::FitRect(const QRect& rect, const QRect& workarea, const QMargins& frame)
+{
+    if (rect.isEmpty() || workarea.isEmpty())
+        return rect;
+    const QRect allowed = workarea.marginsRemoved(frame);
+    const int width = std::min(rect.width(), allowed.width());
+    const int height = std::min(rect.height(), allowed.height());
+    const int left = std::min(std::max(rect.left(), allowed.left()), allowed.left() + allowed.width() - width);
+    const int top = std::min(std::max(rect.top(), allowed.top()), allowed.top() + allowed.height() - height);
+    return QRect(left, top, width, height);
+}
+
+QRect TopWindow::WorkArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins TopWindow::RealFrame() const
+{
+    if (!isVisible())
+        return {};
+    const QRect frame = frameGeometry(), client = geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+QMargins TopWindow::FrameMargins() const
+{
+    const QMargins real = RealFrame();
+    if (!real.isNull())
+        return real;
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QMargins(border, title + border, border, border);
+}
+
 void TopWindow::Open()
 {
     if (isVisible())
         return;
     if (!openrect.isEmpty()) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect work = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), openrect.size());
-        setGeometry(OpenRect(openrect, work));
+        const QRect work = WorkArea();
+        setGeometry(OpenRect(openrect, opencentred, work.isEmpty() ? QRect(QPoint(0, 0), openrect.size()) : work));
+        refit_ = true;
+    }
+    create();
+    if (QWindow* handle = windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
     }
     if (openfullscreen)
         showFullScreen();
@@ -46,6 +90,21 @@ void TopWindow::Open()
     else
         show();
     NoteNormalRect();
+}
+
+bool TopWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager's frame is known only once the window is framed and shown on the screen.
+    if (refit_ && event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        refit_ = false;
+        const QMargins frame = RealFrame();
+        if (!frame.isNull() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const QRect fitted = FitRect(geometry(), WorkArea(), frame);
+            if (fitted != geometry())
+                setGeometry(fitted);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int TopWindow::Run()
@@ -132,8 +191,10 @@ void TopWindow::changeEvent(QEvent* event)
 void TopWindow::closeEvent(QCloseEvent* event)
 {
     if (loop_) {
+        // The window stays up, maximized or where it was, until whoever ran the loop has stored its
+        // state and ends it: a hidden window has lost its state to the window manager.
         Break(1);
-        event->accept();
+        event->ignore();
         return;
     }
     QWidget::closeEvent(event);

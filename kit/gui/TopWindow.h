@@ -1,7 +1,9 @@
 #pragma once
 // A top-level window with a modal loop of its own: Run() shows it and returns the end code given to
-// Break(), or 1 when the window was asked to close.
+// Break(), or 1 when the window was asked to close. Either way the window is still shown, in the state
+// it had, when Run() returns; its owner hides or destroys it.
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 #include <QWidget>
 
@@ -35,14 +37,24 @@ public:
     // Placement, in screen pixels of the client area (the part inside the frame and caption).
     QRect normalrect;           // the last rectangle in the normal state; empty while never shown
     QRect openrect;             // where Run() opens the window: empty = the system's default place and
-                                // size, top-left at (0, 0) = centred in the work area, else as given
+                                // size, else as given, or only its size when opencentred
+    bool opencentred = false;   // Run() centres the window in the work area at openrect's size
     bool openmaximized = false; // Run() opens the window maximized
     bool openfullscreen = false;// Run() opens the window full screen
 
     // Where a window with this open rectangle opens inside the given work area.
-    static QRect OpenRect(const QRect& open, const QRect& workarea);
+    static QRect OpenRect(const QRect& open, bool centred, const QRect& workarea);
+    // A client rectangle cut down to the work area less the frame, then moved inside it, so that the
+    // whole frame, title bar included, is on the screen.
+    static QRect FitRect(const QRect& rect, const QRect& workarea, const QMargins& frame);
+    // The primary screen's work area (the screen without its panels); empty without a screen.
+    static QRect WorkArea();
+    // The thickness of the window manager's frame on each side: the real one once the window is framed,
+    // before that the title bar and border that the style draws for a window.
+    QMargins FrameMargins() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override; // the first exposure of an opened window
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -50,8 +62,10 @@ protected:
 
 private:
     void NoteNormalRect();
+    QMargins RealFrame() const;
     QEventLoop* loop_ = nullptr;
     bool sizeable_ = true;
+    bool refit_ = false; // once framed, the opened window is moved inside the work area with its real frame
 };
 
 } // namespace kit

@@ -1,9 +1,16 @@
 #include "TempDir.h"
 #include "app/quarrow3.h"
+#include "kit/core/NativePath.h"
+#include "kit/gui/Clipboard.h"
 #include "kit/gui/Prompt.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,6 +44,16 @@ void ExpectResetShape(const quarrow3& w, const char* when)
     EXPECT_EQ(g.GetCursor(), -1) << when;
     EXPECT_EQ(w.resultcount, 0) << when;
     EXPECT_EQ(w.status_label.GetText(), "") << when;
+}
+
+// Shows the window at a size where several columns are in view, then searches the folder.
+void ShowAndSearch(quarrow3& w, const std::string& folder, const char* criteria)
+{
+    w.resize(w.size() + QSize(200, 200));
+    w.show();
+    w.basepathedit.SetText(folder);
+    w.criteria.SetText(criteria);
+    w.Search();
 }
 
 } // namespace
@@ -159,4 +176,128 @@ TEST(ResultGrid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
     EXPECT_EQ(w.grid.GetRowCount(), 4);
     EXPECT_EQ(w.grid.model()->rowCount(), 4);
     EXPECT_EQ(w.grid.model()->columnCount(), 13);
+}
+
+TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
+{
+    TempDir dir;
+    dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,apple\nCid,apple\n");
+    quarrow3 w;
+    ShowAndSearch(w, dir.path(), "apple");
+    ASSERT_EQ(w.grid.GetRowCount(), 6);
+    kit::GridCtrl& g = w.grid;
+    const auto point = [&](int row) { return g.visualRect(g.model()->index(row, 1)).center(); };
+    // Right-clicks the row and picks "Copy Selected Rows" from the menu that opens.
+    const auto copySelectedAfterRightClick = [&](int row) {
+        std::vector<std::string> copied;
+        kit::SetClipboardRecorder([&](std::string_view text) { copied.emplace_back(text); });
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == "Copy Selected Rows")
+                    action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point(row), g.viewport()->mapToGlobal(point(row)));
+        QApplication::sendEvent(g.viewport(), &event);
+        kit::SetClipboardRecorder(nullptr);
+        return copied;
+    };
+    const std::string empties = "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""; // columns D to J
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, point(2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, point(4));
+    EXPECT_EQ(copySelectedAfterRightClick(3),
+              std::vector<std::string>{"\"2\",\"Ann\",\"apple" + empties + "\r\n\"3\",\"Bob\",\"apple" + empties
+                                       + "\r\n\"4\",\"Cid\",\"apple" + empties});
+    EXPECT_EQ(g.GetCursor(), 3);
+    // Outside the selection the right click selects the clicked row alone.
+    EXPECT_EQ(copySelectedAfterRightClick(1), std::vector<std::string>{"\"Row No.\",\"Name\",\"Fruit" + empties});
+    EXPECT_EQ(g.GetSelectedRows(), std::vector<int>{1});
+}
+
+// Runs as a test of its own with a short time limit (tests/CMakeLists.txt): a grid that sized its columns
+// one by one, each at a cost in proportion to the columns before it, would take many minutes here.
+TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
+{
+    constexpr int kFields = 1000000;
+    TempDir dir;
+    std::string titles;
+    titles.reserve(2 * kFields);
+    for (int i = 0; i < kFields; ++i)
+        titles += i ? ",t" : "t";
+    dir.Write("wide.csv", titles + "\nhit\nmiss\n");
+    quarrow3 w;
+    ShowAndSearch(w, dir.path(), "hit");
+    const kit::GridCtrl& g = w.grid;
+    ASSERT_EQ(g.GetColumnCount(), kFields + 1);
+    EXPECT_EQ(g.model()->columnCount(), kFields + 1);
+    EXPECT_EQ(g.GetRowCount(), 4);
+    EXPECT_EQ(g.Get(1, kFields), "t");
+    EXPECT_EQ(g.GetHeader(kFields), "BDWGO"); // column 1,000,001
+    const QHeaderView& header = *g.horizontalHeader();
+    for (const int c : {0, 1, 9, 10, kFields})
+        EXPECT_EQ(header.sectionSize(c), c == 0 ? 80 : c < 10 ? 140 : 120) << c;
+    EXPECT_EQ(header.length(), 80 + 9 * 140 + (kFields - 9) * 120);
+    EXPECT_EQ(w.resultcount, 1);
+}
+
+TEST(ResultGrid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
+{
+    TempDir dir;
+    dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    QApplication::setPalette(dark);
+    {
+        quarrow3 w;
+        ShowAndSearch(w, dir.path(), "apple");
+        ASSERT_EQ(w.grid.GetRowCount(), 4);
+        const QImage shot = w.grid.viewport()->grab().toImage();
+        // The darkest and the lightest pixel of a cell: its text and its background.
+        const auto lightness = [&](int row, int col) {
+            const QRect cell = w.grid.visualRect(w.grid.model()->index(row, col)).adjusted(2, 2, -2, -2);
+            int lo = 255, hi = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    const int l = shot.pixelColor(x, y).lightness();
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, l);
+                }
+            return std::pair(lo, hi);
+        };
+        const struct {
+            const char* what;
+            int row, col;
+        } fixed[] = {{"file row", 0, 0}, {"title row", 1, 1}, {"row number", 2, 0}};
+        for (const auto& c : fixed) {
+            const auto [lo, hi] = lightness(c.row, c.col);
+            EXPECT_GT(hi, 170) << c.what << ": the light background stays";
+            EXPECT_LT(lo, 90) << c.what << ": its text is dark";
+        }
+        const auto [lo, hi] = lightness(2, 1); // "Ann" on the theme's own background
+        EXPECT_LT(lo, 60) << "the theme's dark background";
+        EXPECT_GT(hi, 170) << "the theme's light text";
+    }
+    QApplication::setPalette(saved);
+}
+
+TEST(ResultGrid, ACellTooNarrowForItsTextShowsItAsATip)
+{
+    TempDir dir;
+    const std::string csv = dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
+    quarrow3 w;
+    ShowAndSearch(w, dir.path(), "apple");
+    ASSERT_EQ(w.grid.GetRowCount(), 4);
+    const auto tip = [&](int row, int col) { return w.grid.CellTip(w.grid.model()->index(row, col)); };
+    EXPECT_EQ(tip(0, 0), Qt::convertFromPlainText(QString::fromStdString("found in: " + kit::NativePath(csv)),
+                                                  Qt::WhiteSpaceNormal));
+    EXPECT_EQ(tip(1, 0), ""); // "Row No." fits
+    EXPECT_EQ(tip(2, 1), "");
+    EXPECT_EQ(w.grid.GetColumnWidth(0), 80); // the widths stay as they are
 }

@@ -1,15 +1,21 @@
+#include "app/AboutBox.h"
 #include "app/quarrow3.h"
 
 #include "kit/core/Qtf.h"
 #include "kit/core/Text.h"
+#include "kit/gui/Bar.h"
 #include "kit/gui/Prompt.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <QTextFrame>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -70,6 +76,39 @@ TEST(HelpWindow, HelpShowsTheBuiltInDocument)
     EXPECT_EQ(HelpDialog::PrepareText(doc), doc);
     EXPECT_FALSE(kit::Contains(doc, "\\sectd"));
     EXPECT_EQ(w.helpdialog.helptext.palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST(HelpWindow, TheHelpTellsOfThisProgramsOwnControls)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    const std::string text = w.helpdialog.helptext.toPlainText().toStdString();
+    // Nothing of another program, nor a colour the folder button does not show.
+    for (const char* wrong : {"yellow", "Penwick", "hoose Choose"})
+        EXPECT_FALSE(kit::Contains(text, wrong)) << wrong;
+    // The folder button is known by its place and its tip; the button shows a picture, no words.
+    EXPECT_TRUE(w.choosepathbutton.text().isEmpty());
+    EXPECT_TRUE(kit::Contains(text, "folder button at the left of the search path (its tip reads "
+                                        + w.choosepathbutton.toolTip().toStdString() + ")"));
+    // Every button, list item and menu item it names is there under that name.
+    std::vector<std::string> names = {w.searchbutton.text().toStdString(), w.clearbutton.text().toStdString()};
+    for (kit::DropList* list : {&w.lookupdroplist, &w.finddroplist})
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->itemText(i).toStdString());
+    w.grid.SetRow(0, std::vector<std::string_view>{"found in: /a.csv"}); // the save items need rows
+    QMenu file, context;
+    kit::Bar filebar(&file), contextbar(&context);
+    w.FileMenu(filebar);
+    w.GridMenu(contextbar);
+    for (QMenu* menu : {&file, &context})
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->text() != "Quit")
+                names.push_back(action->text().toStdString());
+    EXPECT_EQ(names.size(), 2u + 5 + 2 + 3 + 3);
+    for (const std::string& name : names)
+        EXPECT_TRUE(kit::Contains(text, name)) << name;
+    // The selection advice works with the grid: a right click inside a Shift range keeps it.
+    EXPECT_TRUE(kit::Contains(text, "hold SHIFT and click the last row, then right-click inside the selection"));
 }
 
 TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
@@ -177,8 +216,7 @@ TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
     ASSERT_EQ(lines.size(), 11u) << r.qtf;
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Quarrow 2.1.7");
-    const std::string year = std::to_string(QDate::currentDate().year());
-    EXPECT_EQ(lines[2], "\xC2\xA9 " QUARROW_FIRST_YEAR "\xE2\x80\x93" + year + " " QUARROW_AUTHOR);
+    EXPECT_EQ(lines[2], "\xC2\xA9 " + AboutYears(QUARROW_FIRST_YEAR, QDate::currentDate().year()) + " " QUARROW_AUTHOR);
     EXPECT_EQ(lines[3], "Contact: " QUARROW_CONTACT);
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "Website: " QUARROW_WEBSITE_URL);
@@ -187,6 +225,91 @@ TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "Build: WIN32QW217 ");
     EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(r.button, "OK");
+}
+
+TEST(AboutBox, OneYearWhileTheFirstYearIsThisYearElseTheRange)
+{
+    EXPECT_EQ(AboutYears("2026", 2026), "2026");
+    EXPECT_EQ(AboutYears("2026", 2027), "2026\xE2\x80\x93" "2027");
+    EXPECT_EQ(AboutYears("2019", 2031), "2019\xE2\x80\x93" "2031");
+    const std::vector<std::string> lines = kit::Split(kit::QtfToPlain(AboutText("2.1.7", "WIN32QW217", 2030)), "\n", true);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[2], "\xC2\xA9 " + AboutYears(QUARROW_FIRST_YEAR, 2030) + " " QUARROW_AUTHOR);
+}
+
+TEST(HelpWindow, EscapeClosesItAndTheCloseButtonIsFlatAsTheFolderButton)
+{
+    quarrow3 w;
+    EXPECT_TRUE(w.helpdialog.closebutton.isFlat());
+    EXPECT_EQ(w.helpdialog.closebutton.isFlat(), w.choosepathbutton.isFlat());
+    int closes = 0;
+    w.helpdialog.closebutton.WhenPush = [&] {
+        ++closes;
+        w.CloseHelp();
+    };
+    for (QWidget* focus : std::initializer_list<QWidget*>{&w.helpdialog.helptext, &w.helpdialog.closebutton}) {
+        w.ShowHelp();
+        ASSERT_TRUE(w.helpdialog.isVisible());
+        QTest::keyClick(focus, Qt::Key_A);
+        EXPECT_TRUE(w.helpdialog.isVisible());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(w.helpdialog.isVisible()) << focus->metaObject()->className();
+    }
+    EXPECT_EQ(closes, 2); // as a press of the Close button
+}
+
+TEST(HelpWindow, HelpAndAboutTextsPassThroughTheTranslation)
+{
+    // A translator that knows the texts of the help window and the About box.
+    class Translator : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* text, const char*, int) const override
+        {
+            static const std::map<std::string, QString> known = {
+                {"Close", "Schliessen"},   {"Quarrow Help", "Quarrow-Hilfe"}, {"About Quarrow", "Über Quarrow"},
+                {"Contact", "Kontakt"},    {"Website", "Netz & [Seite]"},     {"Build", "Bau"},
+                {QUARROW_TERMS, "Ohne Gewähr."}, {"OK", "Gut"}};
+            const auto it = known.find(text);
+            return std::string(context).empty() && it != known.end() ? it->second : QString();
+        }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    {
+        quarrow3 w;
+        EXPECT_EQ(w.helpdialog.closebutton.text(), "Schliessen");
+        EXPECT_EQ(w.helpdialog.windowTitle(), "Quarrow-Hilfe");
+        PromptCatcher prompts;
+        w.ShowAbout();
+        ASSERT_EQ(prompts.records.size(), 1u);
+        const kit::PromptRecord& r = prompts.records[0];
+        EXPECT_EQ(r.title, "\xC3\x9C" "ber Quarrow");
+        EXPECT_EQ(r.button, "Gut");
+        const std::vector<std::string> lines = kit::Split(kit::QtfToPlain(r.qtf), "\n", true);
+        ASSERT_EQ(lines.size(), 11u) << r.qtf;
+        EXPECT_EQ(lines[3], "Kontakt: " QUARROW_CONTACT);
+        EXPECT_EQ(lines[5], "Netz & [Seite]: " QUARROW_WEBSITE_URL); // shown as written, not as markup
+        EXPECT_EQ(lines[7], "Ohne Gew\xC3\xA4hr.");
+        EXPECT_EQ(lines[9], "Bau: WIN32QW217 ");
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+TEST(HelpWindow, TheHelpTextIsDarkOnItsWhiteUnderADarkTheme)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    QApplication::setPalette(dark);
+    {
+        quarrow3 w;
+        w.ShowHelp();
+        EXPECT_EQ(w.helpdialog.helptext.palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(w.helpdialog.helptext.palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QApplication::setPalette(saved);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ protected:
     {
         window.normalrect = QRect();
         window.openrect = QRect(0, 0, 564, 320);
+        window.opencentred = true;
         window.openmaximized = false;
         window.openfullscreen = false;
         window.lastfolder = "/before";
@@ -67,7 +68,9 @@ protected:
     void ExpectBeforeState(quarrow3& window, const std::string& what)
     {
         EXPECT_TRUE(window.normalrect.isEmpty()) << what;
-        EXPECT_TRUE(window.openrect.isEmpty()) << what; // the memory copy never held a shown window
+        // The memory copy never held a shown window, so the window opens centred as without the file.
+        EXPECT_EQ(window.openrect, QRect(0, 0, 564, 320)) << what;
+        EXPECT_TRUE(window.opencentred) << what;
         EXPECT_FALSE(window.openmaximized) << what;
         EXPECT_FALSE(window.openfullscreen) << what;
         EXPECT_EQ(window.lastfolder, "/before") << what;
@@ -139,31 +142,38 @@ TEST_F(Settings, RoundTripThroughStoreAndLoad)
     EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(first));
 }
 
-TEST_F(Settings, StoredRectangleIsFittedIntoTheWorkArea)
+TEST_F(Settings, StoredRectangleIsFittedWithTheFrameIntoTheWorkArea)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect a = screen->availableGeometry();
+    const QMargins frame = w.FrameMargins(); // the window is not shown yet: the style's frame
+    ASSERT_GT(frame.top(), 0);
+    const QRect f = a.marginsRemoved(frame);
     struct Case {
         const char* what;
         QRect stored;
         QRect opens;
     };
     const Case cases[] = {
-        {"inside", QRect(a.x() + 10, a.y() + 20, 200, 100), QRect(a.x() + 10, a.y() + 20, 200, 100)},
-        {"larger", QRect(a.x() - 50, a.y() - 60, a.width() + 500, a.height() + 7), a},
-        {"off right and bottom", QRect(a.right() - 50, a.bottom() - 40, 200, 100),
-         QRect(a.x() + a.width() - 200, a.y() + a.height() - 100, 200, 100)},
-        {"off left and top", QRect(a.x() - 30, a.y() - 40, 200, 100), QRect(a.x(), a.y(), 200, 100)},
-        {"empty", QRect(), QRect()},
+        {"inside", QRect(f.x() + 10, f.y() + 20, 200, 100), QRect(f.x() + 10, f.y() + 20, 200, 100)},
+        {"larger", QRect(a.x() - 50, a.y() - 60, a.width() + 500, a.height() + 7), f},
+        {"off right and bottom", QRect(f.right() - 50, f.bottom() - 40, 200, 100),
+         QRect(f.x() + f.width() - 200, f.y() + f.height() - 100, 200, 100)},
+        {"off left and top", QRect(a.x() - 30, a.y() - 40, 200, 100), QRect(f.x(), f.y(), 200, 100)},
+        {"title bar above the work area", QRect(f.x() + 10, a.y(), 200, 100), QRect(f.x() + 10, f.y(), 200, 100)},
+        {"empty: left to the system", QRect(), QRect()},
     };
     for (const Case& c : cases) {
         quarrow3 writer;
         writer.normalrect = c.stored;
         ASSERT_TRUE(StoreWindowSettings(writer, cfg));
+        w.opencentred = true;
         ASSERT_TRUE(LoadWindowSettings(w, cfg)) << c.what;
         EXPECT_EQ(w.normalrect, c.stored) << c.what;
         EXPECT_EQ(w.openrect, c.opens) << c.what;
+        EXPECT_FALSE(w.opencentred) << c.what; // also a rectangle fitted to the corner opens there
+        EXPECT_EQ(kit::TopWindow::OpenRect(w.openrect, w.opencentred, a), c.opens) << c.what;
     }
 }
 

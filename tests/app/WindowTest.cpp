@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +86,24 @@ const std::vector<Placed> kResetPositions = {
     {"grid", L::HSpan(5, 5), L::VSpan(115, 30)},
 };
 
+// Keeps the settings file next to the test program out of the way of one test, and leaves none behind.
+struct SettingsFileAside {
+    SettingsFileAside()
+    {
+        std::error_code ec;
+        if (kit::FileExists(cfg))
+            std::filesystem::rename(cfg, cfg + ".kept", ec);
+    }
+    ~SettingsFileAside()
+    {
+        std::error_code ec;
+        std::filesystem::remove(cfg, ec);
+        if (kit::FileExists(cfg + ".kept"))
+            std::filesystem::rename(cfg + ".kept", cfg, ec);
+    }
+    const std::string cfg = ConfigPath();
+};
+
 } // namespace
 
 TEST_F(MainWindow, IsBuiltWithItsNamesTextsAndDefaults)
@@ -152,13 +171,14 @@ TEST_F(MainWindow, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
     EXPECT_EQ(w.size(), size);
     EXPECT_EQ(w.minimumSize(), size);
     EXPECT_EQ(w.openrect, QRect(QPoint(0, 0), size));
+    EXPECT_TRUE(w.opencentred);
     EXPECT_TRUE(w.IsSizeable());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     w.Open();
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w.geometry(), kit::TopWindow::OpenRect(QRect(QPoint(0, 0), size), work));
+    EXPECT_EQ(w.geometry(), kit::TopWindow::OpenRect(QRect(QPoint(0, 0), size), true, work));
     EXPECT_EQ(w.normalrect, w.geometry());
     w.resize(size / 2);
     EXPECT_EQ(w.size(), size);
@@ -355,27 +375,54 @@ TEST_F(MainWindow, IconsComeFromTheImageList)
     EXPECT_EQ(icon.pixelColor(16, 16).alpha(), 255);
 }
 
-TEST(Startup, RunApplicationEndsWhenTheWindowIsClosed)
+TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
 {
-    const std::string cfg = ConfigPath();
-    const bool existed = kit::FileExists(cfg);
-    bool closed = false;
-    QTimer::singleShot(0, [&] {
+    const SettingsFileAside aside;
+    const std::string& cfg = aside.cfg;
+    // Closed while maximized, through a close request and through File > Quit: both store the flags 44.
+    const struct {
+        const char* how;
+        std::function<void(quarrow3&)> end;
+    } cases[] = {
+        {"close request", [](quarrow3& q) { q.close(); }},
+        {"File > Quit", [](quarrow3& q) { q.Quit(); }},
+    };
+    for (const auto& c : cases) {
+        bool shownwhenended = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* q = qobject_cast<quarrow3*>(top); q && q->isVisible()) {
+                    q->showMaximized();
+                    c.end(*q);
+                    shownwhenended = q->isVisible() && q->isMaximized();
+                    return;
+                }
+        });
+        RunApplication();
+        EXPECT_TRUE(shownwhenended) << c.how << ": the window stays up until its settings are stored";
+        ASSERT_TRUE(kit::FileExists(cfg)) << c.how; // the settings are stored after the loop ends
+        EXPECT_EQ(TempDir::Read(cfg).substr(38, 1), "\x44") << c.how;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "quarrow3Layout" && top->isVisible()) {
-                closed = top->close();
-                return;
-            }
-    });
-    std::error_code ec;
-    if (existed)
-        std::filesystem::rename(cfg, cfg + ".kept", ec);
-    RunApplication();
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(kit::FileExists(cfg)); // the settings are stored after the loop ends
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_NE(top->objectName(), "quarrow3Layout"); // the window was destroyed with the routine
-    std::filesystem::remove(cfg, ec); // leave no settings file behind for the other tests
-    if (existed)
-        std::filesystem::rename(cfg + ".kept", cfg, ec);
+            EXPECT_NE(top->objectName(), "quarrow3Layout") << c.how; // destroyed with the routine
+        std::filesystem::remove(cfg); // each case starts without a settings file
+    }
+}
+
+TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
+{
+    const SettingsFileAside aside;
+    const std::string& cfg = aside.cfg;
+    {
+        std::ofstream(cfg, std::ios::binary) << "data\x01\x02 cut short";
+        std::vector<std::string> prompts;
+        kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
+        quarrow3 w;
+        kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+        EXPECT_EQ(prompts, std::vector<std::string>{"Error loading configuration file!"});
+        const QSize size = quarrow3::LayoutSize();
+        EXPECT_EQ(w.openrect, QRect(QPoint(0, 0), size));
+        EXPECT_TRUE(w.opencentred);
+        w.Open();
+        EXPECT_EQ(w.geometry(), kit::TopWindow::OpenRect(QRect(QPoint(0, 0), size), true, kit::TopWindow::WorkArea()));
+    }
 }

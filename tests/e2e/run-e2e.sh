@@ -2,7 +2,8 @@
 # Drives the built program as a person would, on a private Xvfb display: chooses a folder through the
 # folder dialog, types criteria, presses Enter, checks the window and the grid's result colours on a
 # screenshot, saves the results through the save dialog and compares the file, closes the window and
-# checks the exit code and the settings file.
+# checks the exit code and the settings file; then, under a window manager, maximizes and closes the
+# window with the title bar's requests and checks that it stores and reopens the maximized state.
 # Usage: run-e2e.sh path/to/quarrow
 set -euo pipefail
 
@@ -10,8 +11,10 @@ prog=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarrow-e2e-XXXXXX")
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -51,28 +54,42 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR="$work/xdg" XDG_CONFIG_HOME="$work/config"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# A close request as a window manager sends it (WM_DELETE_WINDOW); xdotool has none of its own.
-cat >"$work/closewin.c" <<'C'
+# The requests of a window's title-bar buttons: close (WM_DELETE_WINDOW, which the window manager
+# sends the program) and maximize (_NET_WM_STATE, which the program's window manager carries out);
+# xdotool has neither.
+cat >"$work/wmrequest.c" <<'C'
 #include <X11/Xlib.h>
 #include <stdlib.h>
+#include <string.h>
 int main(int argc, char** argv)
 {
     Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2)
+    if (!d || argc < 3)
         return 1;
     XEvent e = {0};
     e.xclient.type = ClientMessage;
-    e.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.window = (Window)strtoul(argv[2], NULL, 0);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    if (strcmp(argv[1], "close") == 0) {
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    } else if (strcmp(argv[1], "maximize") == 0) {
+        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+        e.xclient.data.l[0] = 1; /* add */
+        e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        e.xclient.data.l[3] = 2; /* as a pager or a title-bar button asks */
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        return 1;
+    }
     XCloseDisplay(d);
     return 0;
 }
 C
-"${CC:-cc}" -o "$work/closewin" "$work/closewin.c" -lX11 || fail "cannot build the close helper"
+"${CC:-cc}" -o "$work/wmrequest" "$work/wmrequest.c" -lX11 || fail "cannot build the window-request helper"
 
 # Arguments are accepted and ignored, also those the windowing would otherwise take as its own options.
 "$work/bin/quarrow" "$work/data/fruit.csv" --no-such-option -platform offscreen -reverse >"$work/app.log" 2>&1 &
@@ -185,14 +202,74 @@ click_units 408 98
 poll 5 no_colour '#EDECB4' || fail "Clear Grid left the results"
 
 # A close request ends the run with exit code 0 and stores the settings.
-"$work/closewin" "$win"
+"$work/wmrequest" close "$win"
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-poll 10 ended || fail "the program did not end after the close request"
-set +e
-wait "$app_pid"
-code=$?
-set -e
-app_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code: $(cat "$work/app.log")"
+wait_end() { # what
+    poll 10 ended || fail "the program did not end after $1"
+    set +e
+    wait "$app_pid"
+    code=$?
+    set -e
+    app_pid=""
+    [ "$code" -eq 0 ] || fail "exit code $code after $1: $(cat "$work/app.log")"
+}
+wait_end "the close request"
 [ -s "$work/bin/quarrow.cfg" ] || fail "no quarrow.cfg after the run"
+flags() { od -An -tx1 -j38 -N1 "$work/bin/quarrow.cfg" | tr -d ' '; }
+[ "$(flags)" = 00 ] || fail "state flags $(flags) after closing a window in its normal state"
+
+# Under a window manager: maximized and then closed with the title bar's requests, the window stores the
+# maximized state and opens maximized on the next start.
+# Its title bar is as tall as a 2x scale makes it, taller than the program can know before it is framed.
+cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme>
+    <font place="ActiveWindow"><name>DejaVu Sans</name><size>36</size></font>
+    <font place="InactiveWindow"><name>DejaVu Sans</name><size>36</size></font>
+  </theme>
+</openbox_config>
+XML
+openbox --sm-disable --config-file "$work/openbox.xml" >"$work/wm.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+poll 15 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
+maximized() { xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+start_app() {
+    "$work/bin/quarrow" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    poll 20 main_shown || fail "the main window did not appear under the window manager: $(cat "$work/app.log")"
+}
+start_app
+"$work/wmrequest" maximize "$win"
+poll 10 maximized || fail "the window manager did not maximize the window"
+sleep 0.5
+"$work/wmrequest" close "$win"
+wait_end "the close request on the maximized window"
+[ "$(flags)" = 44 ] || fail "state flags $(flags) after closing the maximized window, not 44"
+start_app
+poll 10 maximized || fail "the window stored as maximized did not open maximized"
+"$work/wmrequest" close "$win"
+wait_end "the close request on the reopened window"
+[ "$(flags)" = 44 ] || fail "state flags $(flags) after closing the reopened maximized window, not 44"
+# A stored rectangle whose title bar would stand above the screen is moved down, frame and all.
+le32() { printf '\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+rect=$(le32 10)$(le32 2)$(le32 610)$(le32 402)
+printf "data\x01\x02${rect}${rect}\x00\x00\x09\x00end\x00$(le32 46)" >"$work/bin/quarrow.cfg"
+start_app
+framed() { xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+poll 10 framed || fail "the window manager did not frame the window"
+sleep 0.5
+windows=$(xdotool search --onlyvisible --name '^Quarrow 2\.1\.7$' | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows of that title: the settings file was refused"
+IFS=', ' read -r fl _ ft _ <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+X=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+[ "$ft" -gt 40 ] || fail "the window manager's title bar is only $ft pixels tall"
+[ $((Y - ft)) -ge 0 ] && [ $((X - fl)) -ge 0 ] || fail "the frame stands off the screen: client at $X,$Y, frame $fl,$ft"
+[ "$X" -eq 10 ] || fail "the window moved sideways to $X without need"
+"$work/wmrequest" close "$win"
+wait_end "the close request on the fitted window"
+kill "$wm_pid" 2>/dev/null || true
+wm_pid=""
 echo "e2e: passed"

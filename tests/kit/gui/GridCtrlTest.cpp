@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +114,12 @@ TEST(GridCtrl, ColoursAndHeadersReachTheView)
     EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xF6, 0xF4, 0xF2));
     EXPECT_FALSE(m.data(m.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xED, 0xEC, 0xB4)); // row wins
+    // Text on a colour of the grid's own is dark on a light one and light on a dark one; elsewhere the theme's.
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_FALSE(m.data(m.index(0, 1), Qt::ForegroundRole).isValid());
+    grid.SetRowColor(1, 0x202030);
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "B");
     EXPECT_FALSE(m.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
     EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
@@ -146,21 +154,38 @@ TEST(GridCtrl, ClicksSelectWholeRowsShiftMakesRangesCtrlNeverToggles)
 
 TEST(GridCtrl, RightClickMovesTheCursorThenBuildsTheMenu)
 {
-    ShownGrid g(5);
-    g.Click(0);
-    int built = 0;
-    g.grid.WhenBar = [&](kit::Bar&) {
-        ++built;
-        EXPECT_EQ(g.grid.GetCursor(), 3); // the menu is built for the clicked row
-        QTimer::singleShot(0, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-        });
+    const struct {
+        const char* what;
+        int from, to;      // selected with a click and a Shift click
+        int at;            // the right click
+        std::vector<int> selected;
+    } cases[] = {
+        {"inside a range keeps it", 1, 3, 2, {1, 2, 3}},
+        {"on the range's first row keeps it", 1, 3, 1, {1, 2, 3}},
+        {"outside a range selects that row alone", 1, 3, 4, {4}},
+        {"on another row than the single selected one", 0, 0, 3, {3}},
     };
-    QContextMenuEvent event(QContextMenuEvent::Mouse, g.RowPoint(3), g.grid.viewport()->mapToGlobal(g.RowPoint(3)));
-    QApplication::sendEvent(g.grid.viewport(), &event);
-    EXPECT_EQ(built, 1);
-    EXPECT_EQ(g.grid.GetCursor(), 3);
+    for (const auto& c : cases) {
+        ShownGrid g(5);
+        g.Click(c.from);
+        g.Click(c.to, Qt::ShiftModifier);
+        int built = 0;
+        g.grid.WhenBar = [&](kit::Bar&) {
+            ++built;
+            EXPECT_EQ(g.grid.GetCursor(), c.at) << c.what; // the menu is built for the clicked row
+            EXPECT_EQ(g.grid.GetSelectedRows(), c.selected) << c.what;
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+        };
+        QContextMenuEvent event(QContextMenuEvent::Mouse, g.RowPoint(c.at),
+                                g.grid.viewport()->mapToGlobal(g.RowPoint(c.at)));
+        QApplication::sendEvent(g.grid.viewport(), &event);
+        EXPECT_EQ(built, 1) << c.what;
+        EXPECT_EQ(g.grid.GetCursor(), c.at) << c.what;
+        EXPECT_EQ(g.grid.GetSelectedRows(), c.selected) << c.what;
+    }
 }
 
 TEST(GridCtrl, DoubleClickOnARowReachesTheHandler)
@@ -187,6 +212,50 @@ TEST(GridCtrl, ColumnsKeepTheirWidthsAndDraggedWidthsStay)
     grid.Refresh();
     EXPECT_EQ(header.sectionSize(1), 200);
     EXPECT_EQ(header.sectionSize(3), 120);
+}
+
+TEST(GridCtrl, AddColumnsAppendsUntitledColumnsOfOneWidth)
+{
+    ShownGrid g(2, 2);
+    kit::GridCtrl& grid = g.grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.AddColumns(0, 90);
+    grid.AddColumns(-3, 90);
+    EXPECT_EQ(grid.GetColumnCount(), 2);
+    grid.AddColumns(3, 90);
+    grid.Ready(false);
+    grid.AddColumns(2, 130);
+    grid.Ready(true);
+    const std::vector<int> widths = {60, 60, 90, 90, 90, 130, 130};
+    ASSERT_EQ(grid.model()->columnCount(), 7);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(grid.GetColumnWidth(c), widths[static_cast<size_t>(c)]) << c;
+        EXPECT_EQ(grid.horizontalHeader()->sectionSize(c), widths[static_cast<size_t>(c)]) << c;
+        EXPECT_EQ(grid.GetHeader(c), "") << c;
+    }
+    EXPECT_EQ(grid.horizontalHeader()->sectionPosition(6), 60 + 60 + 3 * 90 + 130);
+}
+
+TEST(GridCtrl, ACellCutShortShowsItsWholeTextAsATip)
+{
+    ShownGrid g(2);
+    kit::GridCtrl& grid = g.grid;
+    const std::string longtext = "a text far too long for a column of sixty pixels <b>x</b>";
+    grid.Set(1, 1, longtext);
+    const auto tipAt = [&](int row, int col) {
+        const QPoint at = grid.visualRect(grid.model()->index(row, col)).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 1), ""); // "x" fits
+    EXPECT_EQ(grid.CellTip(grid.model()->index(0, 1)), "");
+    EXPECT_EQ(tipAt(1, 1), Qt::convertFromPlainText(QString::fromStdString(longtext), Qt::WhiteSpaceNormal));
+    EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;x&lt;/b&gt;")); // shown as written, not as markup
+    EXPECT_EQ(grid.GetColumnWidth(1), 60);                          // the column keeps its width
+    grid.horizontalHeader()->resizeSection(1, 1000);
+    EXPECT_EQ(grid.CellTip(grid.model()->index(1, 1)), ""); // widened, the text fits
+    QToolTip::hideText();
 }
 
 TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)

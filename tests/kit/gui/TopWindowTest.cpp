@@ -12,17 +12,47 @@ TEST(TopWindow, WhereTheWindowOpens)
     const QRect work(0, 30, 1280, 970);
     const struct {
         const char* name;
-        QRect open, expected;
+        QRect open;
+        bool centred;
+        QRect expected;
     } cases[] = {
-        {"empty: left to the system", QRect(), QRect()},
-        {"no height: left to the system", QRect(0, 0, 500, 0), QRect(0, 0, 500, 0)},
-        {"at (0, 0): centred", QRect(0, 0, 700, 400), QRect(290, 315, 700, 400)},
-        {"larger than the work area: cut down", QRect(0, 0, 3000, 400), QRect(0, 315, 1280, 400)},
-        {"elsewhere: as given", QRect(100, 80, 624, 398), QRect(100, 80, 624, 398)},
-        {"off the screen: as given", QRect(-50, 5000, 100, 100), QRect(-50, 5000, 100, 100)},
+        {"empty: left to the system", QRect(), true, QRect()},
+        {"no height: left to the system", QRect(0, 0, 500, 0), true, QRect(0, 0, 500, 0)},
+        {"centred", QRect(0, 0, 700, 400), true, QRect(290, 315, 700, 400)},
+        {"centred, larger than the work area: cut down", QRect(0, 0, 3000, 400), true, QRect(0, 315, 1280, 400)},
+        {"elsewhere: as given", QRect(100, 80, 624, 398), false, QRect(100, 80, 624, 398)},
+        {"at (0, 0) and not centred: as given", QRect(0, 0, 624, 398), false, QRect(0, 0, 624, 398)},
+        {"off the screen: as given", QRect(-50, 5000, 100, 100), false, QRect(-50, 5000, 100, 100)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TopWindow::OpenRect(c.open, work), c.expected) << c.name;
+        EXPECT_EQ(TopWindow::OpenRect(c.open, c.centred, work), c.expected) << c.name;
+}
+
+TEST(TopWindow, AStoredRectangleIsFittedWithItsFrameIntoTheWorkArea)
+{
+    const QRect work(0, 30, 1280, 970); // a panel of 30 pixels at the top
+    const QMargins frame(4, 60, 4, 4);  // a title bar of a 2x scale
+    const struct {
+        const char* name;
+        QRect stored, fitted;
+    } cases[] = {
+        {"inside with its frame", QRect(100, 200, 600, 400), QRect(100, 200, 600, 400)},
+        {"title bar under the panel: moved down", QRect(100, 40, 600, 400), QRect(100, 90, 600, 400)},
+        {"title bar above the screen: moved down", QRect(100, -20, 600, 400), QRect(100, 90, 600, 400)},
+        {"off the left", QRect(-300, 200, 600, 400), QRect(4, 200, 600, 400)},
+        {"off the right and bottom", QRect(1000, 900, 600, 400), QRect(1276 - 600, 996 - 400, 600, 400)},
+        {"larger than the work area less the frame", QRect(-10, -10, 2000, 2000), QRect(4, 90, 1272, 906)},
+        {"empty: nothing to fit", QRect(), QRect()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopWindow::FitRect(c.stored, work, frame), c.fitted) << c.name;
+    EXPECT_EQ(TopWindow::FitRect(QRect(-300, 40, 600, 400), work, QMargins()), QRect(0, 40, 600, 400));
+
+    // Before the window manager frames a window, its frame is that of the style's title bar and border.
+    TopWindow w;
+    const QMargins before = w.FrameMargins();
+    EXPECT_GT(before.top(), before.bottom());
+    EXPECT_GE(before.left(), 0);
 }
 
 TEST(TopWindow, OpensCentredAndKeepsItsNormalRectangle)
@@ -30,6 +60,7 @@ TEST(TopWindow, OpensCentredAndKeepsItsNormalRectangle)
     TopWindow w;
     w.resize(300, 200);
     w.openrect = QRect(0, 0, 300, 200);
+    w.opencentred = true;
     EXPECT_TRUE(w.normalrect.isEmpty()); // never shown yet
     w.Open();
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
@@ -66,8 +97,16 @@ TEST(TopWindow, RunEndsWithTheBreakCodeOrOneOnAClose)
     EXPECT_EQ(w.Run(), 9999);
     EXPECT_FALSE(w.InLoop());
 
-    QTimer::singleShot(0, &w, [&] { w.close(); });
+    // A close request ends the loop but leaves the window up, maximized as it was, for its state to be
+    // read; outside a loop a close request closes it.
+    QTimer::singleShot(0, &w, [&] {
+        w.showMaximized();
+        w.close();
+    });
     EXPECT_EQ(w.Run(), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
 }
 
