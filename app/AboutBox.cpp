@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "kit/core/Qtf.h"
+#include "kit/core/Text.h"
 #include "kit/gui/QtText.h"
 #include "kit/gui/Translate.h"
 
@@ -15,8 +16,11 @@ std::string Translated(const char* text)
 
 std::string AboutYears(const std::string& firstyear, int thisyear)
 {
-    const std::string now = std::to_string(thisyear);
-    return firstyear == now ? now : firstyear + "\xE2\x80\x93" + now;
+    // A clock set before the first year gives that year alone, never a range that runs backwards.
+    int first = 0;
+    if (kit::ScanInt(firstyear, first) && thisyear <= first)
+        return firstyear;
+    return firstyear + "\xE2\x80\x93" + std::to_string(thisyear);
 }
 
 std::string AboutText(const std::string& version, const std::string& buildid, int thisyear)

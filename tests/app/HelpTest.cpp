@@ -231,6 +231,7 @@ TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
 TEST(AboutBox, OneYearWhileTheFirstYearIsThisYearElseTheRange)
 {
     EXPECT_EQ(AboutYears("2026", 2026), "2026");
+    EXPECT_EQ(AboutYears("2026", 2025), "2026"); // a clock set back: no range running backwards
     EXPECT_EQ(AboutYears("2026", 2027), "2026\xE2\x80\x93" "2027");
     EXPECT_EQ(AboutYears("2019", 2031), "2019\xE2\x80\x93" "2031");
     const std::vector<std::string> lines = kit::Split(kit::QtfToPlain(AboutText("2.1.7", "WIN32QW217", 2030)), "\n", true);
