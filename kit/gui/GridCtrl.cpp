@@ -32,8 +32,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     // While the grid is not ready the store may hold fewer rows or columns than the view knows of.
     if (!index.isValid() || index.row() >= store_.GetRowCount() || index.column() >= store_.GetColumnCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return ToQt(store_.Get(index.row(), index.column()));
+    if (role == Qt::DisplayRole) {
+        const std::string_view text = store_.Get(index.row(), index.column());
+        if (text.size() <= kShownBytes)
+            return ToQt(text);
+        size_t cut = kShownBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // not inside a character
+            --cut;
+        return ToQt(text.substr(0, cut)) + QChar(0x2026);
+    }
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
         uint32_t rgb = store_.GetRowColor(index.row());
         if (rgb == GridStore::kNoColor)

@@ -8,8 +8,9 @@
 // there; outside it, it selects the clicked row alone. Rows cannot be sorted, edited, resized or
 // dragged; column widths can be dragged in the header. Tab passes over the grid.
 //
-// A cell too narrow for its text shows the whole text as a tooltip. Rows and columns given a colour
-// of their own draw their text dark on a light colour and light on a dark one, whatever the theme.
+// A cell too narrow for its text shows the whole text (up to GridModel::kShownBytes) as a tooltip. Rows
+// and columns given a colour of their own draw their text dark on a light colour and light on a dark
+// one, whatever the theme.
 #include "kit/core/GridStore.h"
 
 #include <QAbstractTableModel>
@@ -27,6 +28,10 @@ class Bar;
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // A cell longer than this shows its first bytes and an ellipsis: the view lays out the whole text it
+    // is given, which took seconds a cell for a line of megabytes. The longest path with its mark fits.
+    static constexpr size_t kShownBytes = 5000;
+
     explicit GridModel(GridStore& store, QObject* parent = nullptr) : QAbstractTableModel(parent), store_(store) {}
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -258,6 +258,33 @@ TEST(GridCtrl, ACellCutShortShowsItsWholeTextAsATip)
     QToolTip::hideText();
 }
 
+TEST(GridCtrl, AVeryLongCellShowsItsStartAndAPathWhole)
+{
+    ShownGrid g(1);
+    kit::GridCtrl& grid = g.grid;
+    constexpr size_t kShown = kit::GridModel::kShownBytes;
+    const std::string path = "found in: /" + std::string(4094, 'p'); // the longest path there is
+    const std::string euro = "\xE2\x82\xAC";
+    const struct {
+        const char* what;
+        std::string cell;
+        QString shown;
+    } cases[] = {
+        {"a path: whole", path, QString::fromStdString(path)},
+        {"as long as is shown: whole", std::string(kShown, 'a'), QString(kShown, 'a')},
+        {"a line of 10 MB: its start", std::string(10 << 20, 'b'), QString(kShown, 'b') + QChar(0x2026)},
+        {"cut inside a character: before it", std::string(kShown - 1, 'c') + euro + "d",
+         QString(kShown - 1, 'c') + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        grid.Set(0, 1, c.cell);
+        const QModelIndex cell = grid.model()->index(0, 1);
+        EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.shown) << c.what;
+        EXPECT_EQ(grid.CellTip(cell), Qt::convertFromPlainText(c.shown, Qt::WhiteSpaceNormal)) << c.what;
+        EXPECT_EQ(grid.Get(0, 1), c.cell) << c.what; // the grid keeps the whole text for copies and saves
+    }
+}
+
 TEST(GridCtrl, ClickOnAHeaderLeavesTheRowOrder)
 {
     ShownGrid g(3);
