@@ -91,7 +91,8 @@ void OpenWithApplication(std::string_view path, LaunchFailed failed)
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, errors, started, failed](int exitCode, QProcess::ExitStatus status) {
                          errors->append(opener->readAllStandardError());
-                         if ((status != QProcess::NormalExit || exitCode != 0)
+                         // An opener ended by a signal was stopped, as at the program's end, not refused.
+                         if (status == QProcess::NormalExit && exitCode != 0
                              && started->elapsed() < kOpenerAnswersWithinMs)
                              failed(OpenerReason(*errors, exitCode));
                          opener->deleteLater();

@@ -3,6 +3,8 @@
 #include "TempDir.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,18 @@ TEST_F(FileOpener, AFailureComesWithItsReason)
     EXPECT_EQ(Open(file), "no application was found to open it (" + dir / "no-such-opener" + " is not installed)");
     EXPECT_EQ(Open(dir / "gone.csv"), std::strerror(ENOENT));
     EXPECT_EQ(Open(dir.path()), std::strerror(EISDIR));
+}
+
+TEST_F(FileOpener, AnOpenerEndedWithTheProgramReportsNothing)
+{
+    // An opener that waits on the application it started, as xdg-open does without a desktop.
+    UseOpener("touch \"$(dirname \"$0\")/started\"; exec sleep 30\n");
+    std::optional<std::string> failure;
+    kit::OpenWithApplication(dir.Write("a.csv", "N\n"), [&](const std::string& reason) { failure = reason; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "started"); }, 10000));
+    // The program's end destroys, with the application object, the openers still running.
+    qDeleteAll(QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly));
+    EXPECT_EQ(failure, std::nullopt);
 }
 
 } // namespace
