@@ -2,6 +2,7 @@
 #include "app/quarrow3.h"
 
 #include "HexBytes.h"
+#include "SettingsFileAside.h"
 #include "TempDir.h"
 #include "kit/gui/Prompt.h"
 
@@ -324,9 +325,8 @@ TEST(SettingsPaths, BothFilesLiveInTheExecutablesFolder)
 
 TEST(SettingsPaths, APipeNamedLikeTheSettingsFileHoldsUpNeitherStartNorEnd)
 {
-    const std::string cfg = ConfigPath();
-    std::error_code ec;
-    std::filesystem::rename(cfg, cfg + ".kept", ec);
+    const SettingsFileAside aside;
+    const std::string& cfg = aside.cfg;
     ASSERT_EQ(mkfifo(cfg.c_str(), 0600), 0);
     std::vector<std::string> prompts;
     kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
@@ -337,6 +337,4 @@ TEST(SettingsPaths, APipeNamedLikeTheSettingsFileHoldsUpNeitherStartNorEnd)
     }
     kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
     EXPECT_TRUE(std::filesystem::is_fifo(cfg));
-    std::filesystem::remove(cfg, ec);
-    std::filesystem::rename(cfg + ".kept", cfg, ec);
 }

@@ -1,3 +1,4 @@
+#include "SettingsFileAside.h"
 #include "TempDir.h"
 #include "app/RunApplication.h"
 #include "app/WindowSettings.h"
@@ -84,24 +85,6 @@ const std::vector<Placed> kResetPositions = {
     {"matchlabel", L::Right(188, 80), L::Top(32, 19)},
     {"criterialabel", L::Left(36, 108), L::Top(72, 20)},
     {"grid", L::HSpan(5, 5), L::VSpan(115, 30)},
-};
-
-// Keeps the settings file next to the test program out of the way of one test, and leaves none behind.
-struct SettingsFileAside {
-    SettingsFileAside()
-    {
-        std::error_code ec;
-        if (kit::FileExists(cfg))
-            std::filesystem::rename(cfg, cfg + ".kept", ec);
-    }
-    ~SettingsFileAside()
-    {
-        std::error_code ec;
-        std::filesystem::remove(cfg, ec);
-        if (kit::FileExists(cfg + ".kept"))
-            std::filesystem::rename(cfg + ".kept", cfg, ec);
-    }
-    const std::string cfg = ConfigPath();
 };
 
 } // namespace
