@@ -4,16 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace kit {
 
@@ -34,6 +36,17 @@ std::string OpenerReason(const QByteArray& stderrText, int exitCode)
     if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
         return lines.last().trimmed().toStdString();
     return g_opener + " ended with code " + std::to_string(exitCode);
+}
+
+// The last bytes of the opener's error output.
+QByteArray ReadTail(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.size() > kKeptErrorBytes)
+        file.seek(file.size() - kKeptErrorBytes);
+    return file.readAll();
 }
 
 } // namespace
@@ -75,31 +88,37 @@ void OpenWithApplication(std::string_view path, LaunchFailed failed)
         failed(std::string(kNoOpener) + " (" + g_opener + " is not installed)");
         return;
     }
+    // The opener's error output goes to a file, not a pipe: in a bare session the opener waits on the
+    // application it starts, which inherits that output and must not die of a broken pipe once we end.
+    QTemporaryFile errorFile(QDir::tempPath() + "/quarrow-opener-XXXXXX");
+    errorFile.setAutoRemove(false);
+    if (!errorFile.open()) {
+        failed(errorFile.errorString().toStdString());
+        return;
+    }
+    const QString errorPath = errorFile.fileName();
+    errorFile.close();
     // The address carries the path's bytes, so a name that is not UTF-8 still names the right file.
     auto* opener = new QProcess(QCoreApplication::instance());
     opener->setProgram(program);
     opener->setArguments({QString::fromLatin1(LocalFileUrl(path))});
-    opener->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    auto errors = std::make_shared<QByteArray>();
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(opener, &QProcess::readyReadStandardError, opener, [opener, errors] {
-        errors->append(opener->readAllStandardError());
-        if (errors->size() > kKeptErrorBytes)
-            errors->remove(0, errors->size() - kKeptErrorBytes);
-    });
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(errorPath);
+    QElapsedTimer started;
+    started.start();
     QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, errors, started, failed](int exitCode, QProcess::ExitStatus status) {
-                         errors->append(opener->readAllStandardError());
+                     [opener, errorPath, started, failed](int exitCode, QProcess::ExitStatus status) {
                          // An opener ended by a signal was stopped, as at the program's end, not refused.
                          if (status == QProcess::NormalExit && exitCode != 0
-                             && started->elapsed() < kOpenerAnswersWithinMs)
-                             failed(OpenerReason(*errors, exitCode));
+                             && started.elapsed() < kOpenerAnswersWithinMs)
+                             failed(OpenerReason(ReadTail(errorPath), exitCode));
+                         QFile::remove(errorPath);
                          opener->deleteLater();
                      });
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, errorPath, failed](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             failed(opener->errorString().toStdString());
+            QFile::remove(errorPath);
             opener->deleteLater();
         }
     });

@@ -81,4 +81,13 @@ TEST_F(FileOpener, AnOpenerEndedWithTheProgramReportsNothing)
     EXPECT_EQ(failure, std::nullopt);
 }
 
+TEST_F(FileOpener, AnApplicationOutlivingItsOpenerMayStillWriteErrors)
+{
+    // The application inherits the opener's error output; writing to it after the opener is gone
+    // must not kill it with a broken pipe.
+    UseOpener("d=$(dirname \"$0\"); (sleep 1; echo late >&2; touch \"$d/alive\") & touch \"$d/done\"\n");
+    EXPECT_EQ(Open(dir.Write("a.csv", "N\n")), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "alive"); }, 10000));
+}
+
 } // namespace
