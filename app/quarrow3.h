@@ -6,6 +6,7 @@
 #include "kit/gui/GridCtrl.h"
 #include "resources/quarrow3Layout.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,7 @@ public:
     kit::FileSel filesel;
     std::string exportfile;
     std::vector<std::string> terms;
-    int recordssearched = 0;
+    int64_t recordssearched = 0;
     int maxdepth = 20;
     int depthfound = 1;
     int maxresults = 320000;
@@ -90,7 +91,7 @@ public:
     int codelength = 9;
     std::vector<std::string> filelist;
     std::string lastfolder;
-    int resultcount = 0;
+    int64_t resultcount = 0;
     int scandepth = 1;
     bool limithit = false;
     int versionnumber = 0;

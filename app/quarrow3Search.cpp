@@ -7,10 +7,11 @@
 #include "kit/core/Text.h"
 #include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
-#include "search/BlockBuffer.h"
+#include "search/FileSearcher.h"
 #include "search/FolderScan.h"
-#include "search/RowMatcher.h"
 #include "search/SplitCsv.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,19 +31,32 @@ FolderScan MakeScan(quarrow3& w)
 }
 
 // Writes one file's block at row r; r stays on the closing empty row, which the next block overwrites.
-void WriteBlock(kit::GridCtrl& grid, const BlockBuffer& block, int& r)
+void WriteBlock(kit::GridCtrl& grid, const std::string& file, const FileResult& result, int& r)
 {
     grid.SetColumnColor(0, kNumberColColor);
     std::vector<std::string_view> cells;
-    for (int j = 0; j < block.GetLineCount(); ++j) {
-        block.GetLine(j, cells);
+    auto put = [&]() {
         if (grid.GetColumnCount() < static_cast<int>(cells.size()))
             grid.AddColumns(static_cast<int>(cells.size()) - grid.GetColumnCount(), 120);
         grid.SetRow(r, cells);
-        if (j == 0)
-            grid.SetRowColor(r, kFileRowColor);
-        else if (j == 1)
-            grid.SetRowColor(r, kTitleRowColor);
+    };
+    const std::string fileCell = "found in: " + file;
+    cells.assign(result.titles.size() + 1, " ");
+    cells[0] = fileCell;
+    put();
+    grid.SetRowColor(r++, kFileRowColor);
+    cells.assign(1, "Row No.");
+    cells.insert(cells.end(), result.titles.begin(), result.titles.end());
+    put();
+    grid.SetRowColor(r++, kTitleRowColor);
+    std::string number;
+    std::vector<std::string_view> fields;
+    for (size_t j = 0; j < result.rows.GetRowCount(); ++j) {
+        result.rows.GetRow(j, fields);
+        number = std::to_string(result.lines[j] + 2); // the title is line 1
+        cells.assign(1, number);
+        cells.insert(cells.end(), fields.begin(), fields.end());
+        put();
         ++r;
     }
     const std::vector<std::string_view> empty(static_cast<size_t>(grid.GetColumnCount()));
@@ -107,96 +121,63 @@ void quarrow3::Search()
 
     ScanFolders(kit::NativePath(folder));
 
-    // The criteria field cannot change while the window-modal progress is up, so the terms, the
+    // The criteria field cannot change while the window-modal progress is up, so the plan, the
     // prepared lookup and the status text's fixed parts are made once for the whole search.
-    const std::string lowered = kit::ToLower(criteriatext);
-    const bool everything = lowered == "*";
-    RowMatcher matcher(lowered, lookup, finddroplist.GetKey(), codelength);
-    terms = matcher.Terms();
+    SearchPlan plan;
+    plan.criteria = kit::ToLower(criteriatext);
+    plan.lookup = lookup;
+    plan.mode = finddroplist.GetKey();
+    plan.codelength = codelength;
+    plan.systemCharset = usesystemcharset;
+    FileSearcher searcher(plan);
+    terms = searcher.Terms();
     const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
         + " (match " + finddroplist.GetValueText() + ") - Found ";
-    int statuscount = -1;
+    int64_t statuscount = -1;
 
     const int n = static_cast<int>(filelist.size());
     resultcount = 0;
     int nextrow = 0;
-
-    BlockBuffer block;
-    std::string rawline, converted, rowtext;
-    std::vector<std::string> fields;
-    size_t fieldcount = 0;
+    FileResult result;
 
     for (int i = 0; i < n; ++i) {
         currentfile = filelist[static_cast<size_t>(i)];
         if (kit::ToLower(kit::GetFileExt(currentfile)) != ".csv")
             continue;
-        block.Clear();
         progress.Set(i, n);
         progress.SetText("Searching:" + kit::GetFileTitle(currentfile));
-
-        kit::FileIn in;
-        if (!in.Open(kit::NativePath(currentfile))) {
-            kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
-            continue;
+        // Setting the bar lets events through; a Cancel pressed since is heard here, so that files
+        // without data lines do not keep the search going.
+        if (progress.WasCanceled()) {
+            cancelled = true;
+            break;
         }
-        // Each line of a file in the system code page is converted as it is read, so that the
-        // lookups, the titles and the cells all see the same text.
-        auto readLine = [&]() -> const std::string& {
-            in.GetLine(rawline);
-            if (!usesystemcharset)
-                return rawline;
-            kit::FromSystemCharsetInto(rawline, converted);
-            return converted;
-        };
 
-        const std::string& titles = readLine();
-        const int delim = CsvDelimiter(titles);
-        SplitCsvInto(titles, delim, fields, fieldcount);
-        block.BeginLine();
-        block.AddCell("found in: " + currentfile);
-        for (size_t t = 0; t < fieldcount; ++t)
-            block.AddCell(" ");
-        block.BeginLine();
-        block.AddCell("Row No.");
-        for (size_t t = 0; t < fieldcount; ++t)
-            block.AddCell(fields[t]);
-
-        int lineno = 2;
-        while (!in.IsEof()) {
-            const std::string& line = readLine();
-            SplitCsvInto(line, delim, fields, fieldcount);
-            ++recordssearched;
-            bool hit = everything;
-            if (!everything) {
-                RowTextInto(fields, fieldcount, rowtext);
-                hit = matcher.Matches(rowtext);
-            }
-            if (hit) {
-                ++resultcount;
-                if (resultcount > maxresults) {
-                    limithit = true;
-                } else {
-                    block.BeginLine();
-                    block.AddCell(std::to_string(lineno));
-                    for (size_t t = 0; t < fieldcount; ++t)
-                        block.AddCell(fields[t]);
-                }
-            }
+        FilePiece piece;
+        piece.keepRows = std::max<int64_t>(0, int64_t{maxresults} - resultcount);
+        const int64_t before = resultcount;
+        const auto poll = [&](int64_t hits) {
+            resultcount = before + hits;
             if (statuscount != resultcount) { // the text changes only with the count
                 statuscount = resultcount;
                 status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
             }
-            if (cancelled || progress.Canceled()) {
-                cancelled = true;
-                break;
-            }
-            ++lineno;
+            return !(cancelled || progress.Canceled());
+        };
+        if (!searcher.Search(kit::NativePath(currentfile), piece, result, poll)) {
+            kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
+            continue;
         }
-        in.Close();
-        if (block.GetLineCount() >= 3)
-            WriteBlock(grid, block, nextrow);
-        if (cancelled)
+        recordssearched += result.records;
+        resultcount = before + result.hits;
+        if (resultcount > maxresults)
+            limithit = true;
+        if (result.rows.GetRowCount() > 0)
+            WriteBlock(grid, currentfile, result, nextrow);
+        if (result.stopped) {
+            cancelled = true;
             break;
+        }
     }
 
     status_label.SetText("Searched " + std::to_string(recordssearched) + " records, for \"" + criteriatext
@@ -209,7 +190,7 @@ void quarrow3::Search()
     if (limithit) {
         limithit = false;
         report = "[* Your search is too wide.] &";
-        auto num = [](int v) { return std::to_string(v); };
+        auto num = [](int64_t v) { return std::to_string(v); };
         if (maxdepth < depthfound)
             report += "Maximum scan depth allowed " + num(maxdepth) + " ([* [@6 found >=" + num(depthfound) + "]] )&"
                 + "[* Some folders were not scanned.]&&";

@@ -29,6 +29,7 @@ bool FileIn::Open(std::string_view path)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     pos_ = end_ = 0;
+    base_ = 0;
     eof_ = false;
     return true;
 }
@@ -49,6 +50,7 @@ bool FileIn::Fill()
     if (pos_ > 0) { // keep the unread tail at the front
         std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
         end_ -= pos_;
+        base_ += pos_;
         pos_ = 0;
     }
     if (end_ == buf_.size())
@@ -64,6 +66,16 @@ bool FileIn::Fill()
         end_ += static_cast<size_t>(n);
         return true;
     }
+}
+
+bool FileIn::Seek(uint64_t offset)
+{
+    if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return false;
+    base_ = offset;
+    pos_ = end_ = 0;
+    eof_ = false;
+    return true;
 }
 
 bool FileIn::IsEof()

@@ -2,6 +2,7 @@
 // Buffered line reader. A line ends at LF; a CR just before it, or at the very end of the data, is
 // dropped; the last line needs no LF. All other bytes, zero bytes included, pass unchanged.
 // Only plain files open: a folder, a pipe or a device is refused.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     // Reads the next line into line (its buffer is reused). At the end gives an empty line.
     void GetLine(std::string& line);
     std::string GetLine();
+    // The file offset of the next byte GetLine reads, and a move to another offset.
+    uint64_t Tell() const { return base_ + pos_; }
+    bool Seek(uint64_t offset);
     // Appends a whole plain file, at most limit bytes of it, to out; false (out as it was) when it cannot
     // be opened or read.
     static bool Append(std::string_view path, size_t limit, std::string& out);
@@ -36,6 +40,7 @@ private:
     std::vector<char> buf_;
     size_t pos_ = 0;
     size_t end_ = 0;
+    uint64_t base_ = 0; // the file offset of buf_[0]
     bool eof_ = false;
 };
 

@@ -23,6 +23,7 @@ public:
     void Create();                 // show at once and take the focus
     void Set(int pos, int total);
     bool Canceled();               // true once Cancel was pressed
+    bool WasCanceled() const { return canceled_; } // the same without counting as a cancel test
     void Hide() { hide(); }
     void Close();
 

@@ -4,6 +4,8 @@
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr uint32_t kFileRow = 0xEDECB4, kTitleRow = 0xAAB4C8;
@@ -170,6 +172,21 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     EXPECT_EQ(w.currentfile, first);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.cancelled);
+}
+
+TEST_F(SearchCommand, CancelIsHeardBetweenFilesThatHoldOnlyTitles)
+{
+    for (int i = 0; i < 20; ++i)
+        dir.Write(std::to_string(100 + i).append(".csv"), "Name,City\n");
+    // Pressed as soon as the progress window lets events through, before any file is read.
+    QTimer::singleShot(0, &w, [this] {
+        for (kit::Progress* p : w.findChildren<kit::Progress*>())
+            QMetaObject::invokeMethod(p, "reject");
+    });
+    Search("*");
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
+    EXPECT_NE(w.currentfile, dir / "119.csv");
+    EXPECT_EQ(w.recordssearched, 0);
 }
 
 TEST_F(SearchCommand, CancelTextReplacesTheLimitReport)

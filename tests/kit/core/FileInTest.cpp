@@ -78,3 +78,21 @@ TEST(FileIn, OpenRefusesWhatIsNotARegularFile)
 }
 
 } // namespace
+
+TEST(FileIn, TellGivesTheOffsetOfTheNextLineAndSeekMovesThere)
+{
+    TempDir dir;
+    const std::string big(3 << 20, 'x'); // past one buffer, so the offset survives a refill
+    kit::FileIn in(dir.Write("f.csv", "ab\r\n" + big + "\ncd"));
+    EXPECT_EQ(in.Tell(), 0u);
+    EXPECT_EQ(in.GetLine(), "ab");
+    EXPECT_EQ(in.Tell(), 4u);
+    EXPECT_EQ(in.GetLine(), big);
+    EXPECT_EQ(in.Tell(), 5u + big.size());
+    ASSERT_TRUE(in.Seek(1));
+    EXPECT_EQ(in.Tell(), 1u);
+    EXPECT_EQ(in.GetLine(), "b");
+    ASSERT_TRUE(in.Seek(5 + big.size()));
+    EXPECT_EQ(in.GetLine(), "cd");
+    EXPECT_TRUE(in.IsEof());
+}

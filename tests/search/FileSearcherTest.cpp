@@ -1,0 +1,127 @@
+#include "search/FileSearcher.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Found {
+    int64_t records = 0, hits = 0;
+    std::vector<std::string> rows; // "line:field|field"
+};
+
+void Collect(const FileResult& r, int64_t lineOffset, Found& f)
+{
+    f.records += r.records;
+    f.hits += r.hits;
+    std::vector<std::string_view> cells;
+    for (size_t j = 0; j < r.rows.GetRowCount(); ++j) {
+        r.rows.GetRow(j, cells);
+        std::string row = std::to_string(lineOffset + r.lines[j]) + ":";
+        for (std::string_view c : cells)
+            row.append(c).append("|");
+        f.rows.push_back(row);
+    }
+}
+
+Found SearchInPieces(FileSearcher& s, const std::string& file, const std::vector<uint64_t>& cuts)
+{
+    Found f;
+    FileResult r;
+    std::vector<uint64_t> bounds{0};
+    bounds.insert(bounds.end(), cuts.begin(), cuts.end());
+    bounds.push_back(FilePiece().end);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        FilePiece piece;
+        piece.begin = bounds[k];
+        piece.end = bounds[k + 1];
+        EXPECT_TRUE(s.Search(file, piece, r, [](int64_t) { return true; }));
+        EXPECT_EQ(k == 0, !r.titles.empty());
+        Collect(r, f.records, f);
+    }
+    return f;
+}
+
+SearchPlan Plan(const std::string& criteria)
+{
+    SearchPlan p;
+    p.criteria = criteria;
+    return p;
+}
+
+} // namespace
+
+TEST(FileSearcher, PiecesCutAtAnyByteReadEveryDataLineOnce)
+{
+    TempDir dir;
+    const std::vector<std::string> files = {
+        "name,town\r\nann,rome\r\n\r\nbob,\"ro\"\"me\"\r\nrome\n",
+        "t\n",
+        "t",
+        "title line\n\n\nrome\nrome\nx\nrome",
+        std::string("a;b\nrome;1\0rome;2\nrome;3\n", 25),
+    };
+    for (const std::string& bytes : files) {
+        const std::string file = dir.Write("f.csv", bytes);
+        for (const std::string criteria : {"rome", "*"}) {
+            FileSearcher s(Plan(criteria));
+            const Found whole = SearchInPieces(s, file, {});
+            for (uint64_t a = 1; a <= bytes.size() + 1; ++a) {
+                const Found two = SearchInPieces(s, file, {a});
+                EXPECT_EQ(two.rows, whole.rows) << bytes << " cut at " << a;
+                EXPECT_EQ(two.records, whole.records) << bytes << " cut at " << a;
+                EXPECT_EQ(two.hits, whole.hits);
+            }
+            std::vector<uint64_t> everyByte;
+            for (uint64_t a = 1; a <= bytes.size(); ++a)
+                everyByte.push_back(a);
+            const Found bytewise = SearchInPieces(s, file, everyByte);
+            EXPECT_EQ(bytewise.rows, whole.rows) << bytes;
+            EXPECT_EQ(bytewise.records, whole.records) << bytes;
+        }
+    }
+}
+
+TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
+{
+    TempDir dir;
+    const std::string file = dir.Write("f.csv", "n\nrome\nparis\nrome 2\nrome 3\n");
+    FileSearcher s(Plan("rome"));
+    FileResult r;
+    FilePiece piece;
+    piece.keepRows = 2;
+    ASSERT_TRUE(s.Search(file, piece, r, [](int64_t) { return true; }));
+    EXPECT_EQ(r.records, 4);
+    EXPECT_EQ(r.hits, 3);
+    EXPECT_EQ(r.lines, (std::vector<int64_t>{0, 2}));
+    EXPECT_EQ(r.titles, std::vector<std::string>{"n"});
+}
+
+TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatLine)
+{
+    TempDir dir;
+    const std::string file = dir.Write("f.csv", "n\n1\n2\n3\n");
+    FileSearcher s(Plan("*"));
+    FileResult r;
+    int polls = 0;
+    ASSERT_TRUE(s.Search(file, FilePiece(), r, [&](int64_t hits) {
+        EXPECT_EQ(hits, polls + 1);
+        return ++polls < 2;
+    }));
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.records, 2);
+    EXPECT_EQ(r.rows.GetRowCount(), 2u);
+}
+
+TEST(FileSearcher, AFileThatCannotBeOpenedGivesNothing)
+{
+    TempDir dir;
+    FileSearcher s(Plan("*"));
+    FileResult r;
+    r.records = 5;
+    EXPECT_FALSE(s.Search(dir / "gone.csv", FilePiece(), r, [](int64_t) { return true; }));
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.records, 0);
+    EXPECT_FALSE(s.Search(dir.path(), FilePiece(), r, [](int64_t) { return true; }));
+}
