@@ -106,7 +106,10 @@ void quarrow3::Search()
     progress.Create();
 
     // A Cancel during the walk ends it with no file listed, and the search as any cancel does.
-    ScanFolders(kit::NativePath(folder), [&] { return !(cancelled = progress.Poll()); });
+    ScanFolders(kit::NativePath(folder), [&] {
+        cancelled = progress.Poll();
+        return !cancelled;
+    });
 
     // The criteria field cannot change while the window-modal progress is up, so the terms, the
     // prepared lookup and the status text's fixed parts are made once for the whole search.
