@@ -7,6 +7,7 @@
 #include "resources/quarrow3Layout.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ public:
     // Line splitter
     std::vector<std::string> SplitCsv(std::string_view line, int delim);
     // Folder scan
-    void ScanFolders(const std::string& folder);
+    // poll: asked often during the walk; false stops it with an empty file list.
+    void ScanFolders(const std::string& folder, const std::function<bool()>& poll = {});
     void ScanSubFolders(const std::string& folder);
     void CollectCsvFiles(const std::string& folder);
     // Lookups: each returns the row text on a hit, else an empty text

@@ -19,7 +19,7 @@ constexpr uint32_t kFileRowColor = 0xEDECB4;   // RGB(237, 236, 180)
 constexpr uint32_t kTitleRowColor = 0xAAB4C8;  // RGB(170, 180, 200)
 constexpr uint32_t kNumberColColor = 0xF6F4F2; // RGB(246, 244, 242)
 
-FolderScan MakeScan(quarrow3& w)
+FolderScan MakeScan(quarrow3& w, FolderScan::Poll poll = {})
 {
     ScanState state{w.filelist,  w.filesfound, w.foldersfound, w.foldersincefile, w.scandepth,
                     w.depthfound, w.limithit,   w.maxdepth,     w.maxfiles,        w.maxfolders};
@@ -27,7 +27,7 @@ FolderScan MakeScan(quarrow3& w)
         w.status_label.SetText(text);
         if (repaint)
             w.status_label.update();
-    });
+    }, std::move(poll));
 }
 
 // Writes one file's block at row r; r stays on the closing empty row, which the next block overwrites.
@@ -70,9 +70,9 @@ std::vector<std::string> quarrow3::SplitCsv(std::string_view line, int delim)
     return ::SplitCsv(line, delim);
 }
 
-void quarrow3::ScanFolders(const std::string& folder)
+void quarrow3::ScanFolders(const std::string& folder, const std::function<bool()>& poll)
 {
-    MakeScan(*this).ScanFolders(folder);
+    MakeScan(*this, poll).ScanFolders(folder);
 }
 
 void quarrow3::ScanSubFolders(const std::string& folder)
@@ -119,7 +119,11 @@ void quarrow3::Search()
     progress.SetText("Searching");
     progress.Create();
 
-    ScanFolders(kit::NativePath(folder));
+    // A Cancel during the walk ends it with no file listed, and the search as any cancel does.
+    ScanFolders(kit::NativePath(folder), [&] {
+        cancelled = progress.Poll();
+        return !cancelled;
+    });
 
     // The criteria field cannot change while the window-modal progress is up, so the plan, the
     // prepared lookup and the status text's fixed parts are made once for the whole search.
@@ -140,7 +144,7 @@ void quarrow3::Search()
     int nextrow = 0;
     FileResult result;
 
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !cancelled; ++i) {
         currentfile = filelist[static_cast<size_t>(i)];
         if (kit::ToLower(kit::GetFileExt(currentfile)) != ".csv")
             continue;

@@ -3,11 +3,33 @@
 #include "kit/core/FindFile.h"
 #include "kit/core/NativePath.h"
 
-FolderScan::FolderScan(ScanState state, std::string basepathtext, StatusSink status)
+FolderScan::FolderScan(ScanState state, std::string basepathtext, StatusSink status, Poll poll)
     : s_(state)
     , base_(kit::UnixPath(basepathtext))
     , status_(std::move(status))
+    , poll_(std::move(poll))
 {
+}
+
+bool FolderScan::PollNow()
+{
+    entries_ = 0;
+    if (!stopped_ && poll_ && !poll_())
+        stopped_ = true;
+    return !stopped_;
+}
+
+bool FolderScan::CountEntry()
+{
+    return ++entries_ < kEntriesPerPoll ? !stopped_ : PollNow();
+}
+
+// Opening a folder can cost as much as many entries (a cold disk, a network share), so it polls too.
+kit::FindFile FolderScan::List(const std::string& folder, const char* pattern)
+{
+    if (!PollNow())
+        return kit::FindFile();
+    return kit::FindFile(folder, pattern, [this] { return CountEntry(); });
 }
 
 int FolderScan::Depth(std::string_view path, std::string_view base)
@@ -39,21 +61,30 @@ void FolderScan::ScanFolders(const std::string& folder)
     s_.filesfound = 0;
     s_.foldersfound = 1;
     s_.filelist.clear();
+    entries_ = 0;
+    stopped_ = false;
     const std::string base = kit::NativePath(folder);
-    for (kit::FindFile ff(base, "*"); ff; ff.Next()) {
+    for (kit::FindFile ff = List(base, "*"); ff; ff.Next()) {
         if (!ff.IsFolder())
             continue;
         ++s_.foldersfound;
         const std::string path = kit::NativePath(base + "/" + ff.GetName());
         ++s_.foldersincefile;
         CollectCsvFiles(path);
+        if (stopped_)
+            break;
         if (s_.foldersincefile > s_.maxfiles || s_.foldersfound > s_.maxfolders) {
             s_.limithit = true;
             return;
         }
         ScanSubFolders(path);
     }
-    CollectCsvFiles(base);
+    if (!stopped_)
+        CollectCsvFiles(base);
+    if (stopped_) {
+        s_.filelist.clear(); // nothing of a stopped walk is to be read
+        return;
+    }
     if (status_)
         status_(StatusText(), true);
 }
@@ -61,7 +92,7 @@ void FolderScan::ScanFolders(const std::string& folder)
 void FolderScan::ScanSubFolders(const std::string& folder)
 {
     const std::string base = kit::NativePath(folder);
-    for (kit::FindFile ff(base, "*"); ff; ff.Next()) {
+    for (kit::FindFile ff = List(base, "*"); ff; ff.Next()) {
         if (s_.scandepth > s_.maxdepth || s_.foldersfound > s_.maxfolders) {
             s_.limithit = true;
             return;
@@ -74,14 +105,14 @@ void FolderScan::ScanSubFolders(const std::string& folder)
             ScanSubFolders(path);
         }
     }
-    if (status_)
+    if (status_ && !stopped_)
         status_(StatusText(), false);
 }
 
 void FolderScan::CollectCsvFiles(const std::string& folder)
 {
     const std::string dir = kit::UnixPath(folder);
-    for (kit::FindFile ff(dir, "*.csv"); ff; ff.Next()) {
+    for (kit::FindFile ff = List(dir, "*.csv"); ff; ff.Next()) {
         if (!ff.IsFile())
             continue;
         const std::string path = dir + "/" + ff.GetName();

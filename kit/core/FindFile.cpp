@@ -13,12 +13,13 @@ FindFile::~FindFile()
         ::closedir(dir_);
 }
 
-bool FindFile::Search(std::string_view folder, std::string_view pattern)
+bool FindFile::Search(std::string_view folder, std::string_view pattern, EntryHook hook)
 {
     if (dir_)
         ::closedir(dir_);
     folder_path_ = folder.empty() ? std::string(".") : std::string(folder);
     pattern_ = pattern;
+    hook_ = std::move(hook);
     dir_ = ::opendir(folder_path_.c_str());
     valid_ = false;
     return dir_ && Advance();
@@ -40,6 +41,8 @@ bool FindFile::Advance()
     if (!dir_)
         return false;
     while (const dirent* e = ::readdir(dir_)) {
+        if (hook_ && !hook_())
+            break;
         if (::fnmatch(pattern_.c_str(), e->d_name, FNM_CASEFOLD) != 0)
             continue;
         bool folder = e->d_type == DT_DIR;

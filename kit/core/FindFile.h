@@ -5,6 +5,7 @@
 // anything else, a dangling one included, counts as a file.
 #include <dirent.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,20 @@ namespace kit {
 
 class FindFile {
 public:
+    // Asked before each entry of the listing is looked at, matching or not; false ends the listing.
+    // It lets a long walk stay responsive even through a folder of entries that never match.
+    using EntryHook = std::function<bool()>;
+
     FindFile() = default;
-    FindFile(std::string_view folder, std::string_view pattern) { Search(folder, pattern); }
+    FindFile(std::string_view folder, std::string_view pattern, EntryHook hook = {})
+    {
+        Search(folder, pattern, std::move(hook));
+    }
     ~FindFile();
     FindFile(const FindFile&) = delete;
     FindFile& operator=(const FindFile&) = delete;
 
-    bool Search(std::string_view folder, std::string_view pattern);
+    bool Search(std::string_view folder, std::string_view pattern, EntryHook hook = {});
     explicit operator bool() const { return valid_; }
     const std::string& GetName() const { return name_; }
     bool IsFolder() const;  // a folder other than "." and ".."
@@ -32,6 +40,7 @@ private:
     std::string folder_path_;
     std::string pattern_;
     std::string name_;
+    EntryHook hook_;
     bool folder_ = false;
     bool valid_ = false;
 };

@@ -14,7 +14,6 @@ namespace kit {
 namespace {
 int g_cancel_after = 0;
 int g_tests = 0;
-constexpr qint64 kPumpMs = 40;
 } // namespace
 
 Progress::Progress(QWidget* owner)
@@ -70,6 +69,11 @@ bool Progress::Canceled()
 {
     if (g_cancel_after > 0 && ++g_tests >= g_cancel_after)
         canceled_ = true;
+    return Poll();
+}
+
+bool Progress::Poll()
+{
     Pump(false);
     return canceled_;
 }
@@ -95,9 +99,10 @@ void Progress::reject()
 
 void Progress::Pump(bool force)
 {
+    // Timed from the start of the last pass, so slow event handling does not stretch the wait.
     if (force || timer_.elapsed() >= kPumpMs) {
-        QApplication::processEvents();
         timer_.restart();
+        QApplication::processEvents();
     }
 }
 

@@ -16,6 +16,8 @@ namespace kit {
 class Progress : public QDialog {
     Q_OBJECT
 public:
+    static constexpr qint64 kPumpMs = 40; // Set, Canceled and Poll let events through at most this often
+
     explicit Progress(QWidget* owner = nullptr);
 
     void AlignLeft();
@@ -24,6 +26,9 @@ public:
     void Set(int pos, int total);
     bool Canceled();               // true once Cancel was pressed
     bool WasCanceled() const { return canceled_; } // the same without counting as a cancel test
+    // The same, for work between a command's cancel tests (a folder walk): the test seam below does
+    // not count it.
+    bool Poll();
     void Hide() { hide(); }
     void Close();
 

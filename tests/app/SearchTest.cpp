@@ -4,7 +4,12 @@
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
 
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -198,6 +203,49 @@ TEST_F(SearchCommand, CancelTextReplacesTheLimitReport)
     kit::Progress::CancelAfterTests(0);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.limithit);
+}
+
+TEST_F(SearchCommand, CancelDuringTheFolderScanEndsTheSearchWithNothingRead)
+{
+    // Pressing Cancel and closing the progress window are the same to the search.
+    const std::function<void(kit::Progress&)> cancels[] = {
+        [](kit::Progress& p) { QTest::mouseClick(p.findChild<QPushButton*>(), Qt::LeftButton); },
+        [](kit::Progress& p) { p.close(); },
+    };
+    for (const char* top : {"A", "B", "C", "D"})
+        dir.Write(std::string(top) + "/x.csv", "N\n1\n");
+    dir.Write("top.csv", "N\n1\n");
+    for (const auto& cancel : cancels) {
+        prompts.clear();
+        w.currentfile = "before";
+        bool pressed = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* progress = w.findChild<kit::Progress*>();
+            if (pressed || !progress || !progress->isVisible())
+                return;
+            // The walk writes its status at the end of each sub-folder: from then on it is mid-scan.
+            if (w.status_label.GetText().rfind("scan depth = ", 0) != 0) {
+                QThread::msleep(kit::Progress::kPumpMs + 10); // so that the walk's next poll lets events in
+                return;
+            }
+            cancel(*progress);
+            pressed = true;
+        });
+        user.start(0);
+        Search("*");
+        user.stop();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
+        EXPECT_EQ(w.grid.GetRowCount(), 0);
+        EXPECT_EQ(w.grid.GetHeader(9), "J");
+        EXPECT_EQ(w.recordssearched, 0);
+        EXPECT_EQ(w.currentfile, "before");
+        EXPECT_LT(w.foldersfound, 5); // the walk ended before it met every folder
+        EXPECT_EQ(w.status_label.GetText(), "Searched 0 records, for \"*\" and returned 0 results.");
+        EXPECT_FALSE(w.cancelled);
+        EXPECT_TRUE(w.grid.IsReady());
+    }
 }
 
 TEST_F(SearchCommand, AFileThatCannotBeOpenedIsReportedAndSkipped)

@@ -16,12 +16,16 @@ struct Scan {
     bool limithit = false;
     int maxdepth = 20, maxfiles = 20000, maxfolders = 20000;
     std::vector<std::string> statuses;
+    FolderScan::Poll poll;
+    bool stopped = false;
 
     void Run(const std::string& base)
     {
         ScanState state{filelist, filesfound, foldersfound, foldersincefile, scandepth, depthfound,
                         limithit, maxdepth, maxfiles, maxfolders};
-        FolderScan(state, base, [this](const std::string& t, bool) { statuses.push_back(t); }).ScanFolders(base);
+        FolderScan scan(state, base, [this](const std::string& t, bool) { statuses.push_back(t); }, poll);
+        scan.ScanFolders(base);
+        stopped = scan.Stopped();
     }
 };
 
@@ -206,6 +210,64 @@ TEST(FolderScan, LinksToFoldersAreNotWalkedLinksToFilesAreRead)
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::string>{dir / "other/f.csv", dir / "other/link.csv", dir / "real/r.csv"}));
     EXPECT_EQ(scan.foldersfound, 3);
+}
+
+TEST(FolderScan, APollThatSaysYesChangesNothing)
+{
+    TempDir dir;
+    dir.Write("t.csv", "x\n");
+    dir.Write("A/a.csv", "x\n");
+    dir.Write("A/A1/a1.csv", "x\n");
+    dir.Write("B/b.csv", "x\n");
+    Scan plain, polled;
+    int polls = 0;
+    polled.poll = [&] { return ++polls > 0; };
+    plain.Run(dir.path());
+    polled.Run(dir.path());
+    EXPECT_GT(polls, 0);
+    EXPECT_FALSE(polled.stopped);
+    EXPECT_EQ(polled.filelist, plain.filelist);
+    EXPECT_EQ(polled.statuses, plain.statuses);
+    EXPECT_EQ(polled.foldersfound, plain.foldersfound);
+}
+
+TEST(FolderScan, APollThatSaysNoStopsTheWalkWithNoFileKept)
+{
+    TempDir dir;
+    for (const char* top : {"A", "B", "C", "D", "E", "F"})
+        dir.Write(std::string(top) + "/sub/s.csv", "x\n");
+    dir.Write("t.csv", "x\n");
+    for (int no : {1, 2, 5, 9}) {
+        Scan scan;
+        int polls = 0;
+        size_t statusesatno = 0;
+        scan.poll = [&] {
+            statusesatno = scan.statuses.size();
+            return ++polls < no;
+        };
+        scan.Run(dir.path());
+        EXPECT_TRUE(scan.stopped) << no;
+        EXPECT_EQ(polls, no) << "asked again after it said no";
+        EXPECT_TRUE(scan.filelist.empty()) << no;
+        EXPECT_LT(scan.foldersfound, 13) << "the walk met every folder: " << no;
+        EXPECT_EQ(scan.statuses.size(), statusesatno) << "a status text after the stop: " << no;
+        EXPECT_FALSE(scan.limithit);
+    }
+}
+
+TEST(FolderScan, PollsThroughAFolderOfEntriesThatNeverMatch)
+{
+    // The CSV listing of this folder shows no entry at all, yet reading it must not go unpolled.
+    TempDir dir;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        dir.Write(std::to_string(i) + ".txt", "");
+    Scan scan;
+    int polls = 0;
+    scan.poll = [&] { return ++polls > 0; };
+    scan.Run(dir.path());
+    // Both listings of the folder, the walk's and the CSV files', read every entry.
+    EXPECT_GE(polls, 2 * kFiles / FolderScan::kEntriesPerPoll);
 }
 
 TEST(FolderScan, SecondScanStartsAfresh)
