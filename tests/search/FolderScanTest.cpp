@@ -76,13 +76,19 @@ TEST(FolderScan, FolderNamedLikeCsvIsWalkedNotRead)
     EXPECT_EQ(scan.depthfound, 2);
 }
 
-TEST(FolderScan, SubFoldersFirstInListingOrderThenTheTopFolderOwnFiles)
+// A file at the top, two sub-folders, one of them nested.
+void WriteNestedTree(const TempDir& dir)
 {
-    TempDir dir;
     dir.Write("t.csv", "x\n");
     dir.Write("A/a.csv", "x\n");
     dir.Write("A/A1/a1.csv", "x\n");
     dir.Write("B/b.csv", "x\n");
+}
+
+TEST(FolderScan, SubFoldersFirstInListingOrderThenTheTopFolderOwnFiles)
+{
+    TempDir dir;
+    WriteNestedTree(dir);
     Scan scan;
     scan.Run(dir.path());
     std::vector<std::string> expected;
@@ -215,10 +221,7 @@ TEST(FolderScan, LinksToFoldersAreNotWalkedLinksToFilesAreRead)
 TEST(FolderScan, APollThatSaysYesChangesNothing)
 {
     TempDir dir;
-    dir.Write("t.csv", "x\n");
-    dir.Write("A/a.csv", "x\n");
-    dir.Write("A/A1/a1.csv", "x\n");
-    dir.Write("B/b.csv", "x\n");
+    WriteNestedTree(dir);
     Scan plain, polled;
     int polls = 0;
     polled.poll = [&] { return ++polls > 0; };
