@@ -69,6 +69,7 @@ void SearchPool::Cancel()
     cancel_.store(true, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(mutex_);
     workerWake_.notify_all();
+    callerWake_.notify_all();
 }
 
 int64_t SearchPool::Bytes(const FileResult& r)
@@ -204,19 +205,22 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, bool& 
     };
     PieceSlot* slot = nullptr;
     while (!(slot = ready())) {
-        callerWake_.wait_for(lock, std::chrono::milliseconds(waitMs));
-        if ((slot = ready()))
-            break;
-        lock.unlock();
-        const bool go = poll(0);
-        lock.lock();
-        if (!go) {
+        if (!cancel_.load(std::memory_order_relaxed)) {
+            callerWake_.wait_for(lock, std::chrono::milliseconds(waitMs));
+            if ((slot = ready()))
+                break;
             lock.unlock();
-            Cancel();
-            taken_.Clear();
-            taken_.opened = taken_.stopped = true;
-            return taken_;
+            const bool go = poll(0);
+            lock.lock();
+            if (go)
+                continue;
         }
+        // Stopped: the piece may never be begun, so it comes back empty.
+        lock.unlock();
+        Cancel();
+        taken_.Clear();
+        taken_.opened = taken_.stopped = true;
+        return taken_;
     }
     std::swap(taken_, slot->result);
     readyBytes_ -= Bytes(taken_);
