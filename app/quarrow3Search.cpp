@@ -143,12 +143,6 @@ void quarrow3::Search()
     const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
         + " (match " + finddroplist.GetValueText() + ") - Found ";
     int64_t statuscount = -1;
-    const auto showCount = [&]() {
-        if (statuscount != resultcount) { // the text changes only with the count
-            statuscount = resultcount;
-            status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
-        }
-    };
 
     const int n = static_cast<int>(filelist.size());
     resultcount = 0;
@@ -176,10 +170,14 @@ void quarrow3::Search()
             const int64_t before = resultcount;
             const auto poll = [&](int64_t hits) {
                 resultcount = before + hits;
-                showCount();
+                if (statuscount != resultcount) { // the text changes only with the count
+                    statuscount = resultcount;
+                    status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
+                }
                 return !(cancelled || progress.Canceled());
             };
-            FileResult& result = pool.Take(file, piece, poll, last);
+            const auto wait = [&]() { return !(cancelled || progress.Canceled()); };
+            FileResult& result = pool.Take(file, piece, poll, wait, last);
             if (!result.opened) {
                 if (piece == 0)
                     kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
@@ -189,7 +187,6 @@ void quarrow3::Search()
                 titles.swap(result.titles);
             recordssearched += result.records;
             resultcount = before + result.hits;
-            showCount();
             if (resultcount > maxresults)
                 limithit = true;
             // Rows past the result limit are counted, not shown.

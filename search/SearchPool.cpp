@@ -183,7 +183,7 @@ void SearchPool::Work()
     }
 }
 
-FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, bool& last)
+FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const Wait& wait, bool& last)
 {
     last = true;
     if (threads_.empty()) {
@@ -210,7 +210,7 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, bool& 
             if ((slot = ready()))
                 break;
             lock.unlock();
-            const bool go = poll(0);
+            const bool go = wait();
             lock.lock();
             if (go)
                 continue;
@@ -242,7 +242,8 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, bool& 
         workerWake_.notify_all();
     lock.unlock();
 
-    if (!poll(taken_.hits)) {
+    // As after the piece's last line when the caller searches.
+    if (taken_.records > 0 && !poll(taken_.hits)) {
         taken_.stopped = true;
         Cancel();
     }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,9 +31,12 @@ public:
         int64_t budgetBytes = int64_t{16} << 20;
         size_t window = 1024;                  // files a worker may be ahead of the caller
     };
-    // Called on the caller's thread while it waits (at least every waitMs) and after each piece, with
-    // the hits of the piece so far; returns false to stop the search.
+    // Called on the caller's thread with the hits of the piece so far: for every line when the caller
+    // searches, else once after a piece with lines. Returns false to stop the search.
     using Poll = FileSearcher::Poll;
+    // Called on the caller's thread at least every waitMs while it waits for a piece; returns false to
+    // stop the search.
+    using Wait = std::function<bool()>;
     static constexpr int waitMs = 40;
 
     // files: native paths. keepRows: rows kept over the whole search; every hit is counted.
@@ -48,7 +52,7 @@ public:
     // The result of piece `piece` of file `file`, valid until the next call. last: the file's last
     // piece. When the poll says stop, the result is marked stopped; a piece still being searched then
     // comes back opened, stopped and empty. Its rows are at most what the search still keeps.
-    FileResult& Take(size_t file, size_t piece, const Poll& poll, bool& last);
+    FileResult& Take(size_t file, size_t piece, const Poll& poll, const Wait& wait, bool& last);
     // Stops every worker at its next line.
     void Cancel();
 

@@ -16,19 +16,20 @@ struct RandomTree {
     std::vector<std::string> words; // what the lines are made of; good criteria
 };
 
-// Files are up to maxBytes long; about one in four is that long, and one in ten cannot be read.
-inline RandomTree WriteRandomTree(const TempDir& dir, uint32_t seed, int count, size_t maxBytes)
+// Files are up to maxBytes long; about one in four is that long, and one in ten cannot be read. They
+// go into the folder top of dir, with a third of them in its sub-folder "sub".
+inline RandomTree WriteRandomTree(const TempDir& dir, const std::string& top, uint32_t seed, int count, size_t maxBytes)
 {
     std::mt19937 rng(seed);
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
     RandomTree tree;
     tree.words = {"rome", "Paris", "ROME", "smith", "smyth", "a", "rome rome", "Köln"};
     for (int i = 0; i < count; ++i) {
-        const std::string name = (i % 3 == 0 ? "sub/f" : "f") + std::to_string(100 + i) + ".csv";
+        const std::string name = top + (i % 3 == 0 ? "/sub/f" : "/f") + std::to_string(100 + i) + ".csv";
         const std::string path = dir / name;
         tree.files.push_back(path);
         if (pick(10) == 0) {
-            dir.Mkdir("sub");
+            dir.Mkdir(top + "/sub");
             if (pick(2) == 0)
                 (void)symlink((dir / "nowhere").c_str(), path.c_str());
             else

@@ -80,7 +80,7 @@ Transcript Take(SearchPool& pool, size_t files, int64_t keepRows, const SearchPo
         int64_t lineOffset = 0;
         bool last = false;
         for (size_t p = 0; !last; ++p) {
-            FileResult& r = pool.Take(k, p, poll, last);
+            FileResult& r = pool.Take(k, p, poll, [&] { return poll(0); }, last);
             if (!r.opened) {
                 if (p == 0)
                     t.shown.push_back(std::to_string(k) + " unable");
@@ -186,7 +186,7 @@ TEST(SearchPool, RandomTreesGiveWhatThePlainLoopGives)
     for (uint32_t seed = 1; seed <= 3; ++seed)
         for (const Case& c : cases) {
             TempDir dir;
-            const RandomTree tree = WriteRandomTree(dir, seed * 7919 + static_cast<uint32_t>(c.maxBytes), c.files, c.maxBytes);
+            const RandomTree tree = WriteRandomTree(dir, "t", seed * 7919 + static_cast<uint32_t>(c.maxBytes), c.files, c.maxBytes);
             std::mt19937 rng(seed);
             const SearchPlan plan = Plan(rng() % 4 == 0 ? "*" : tree.words[rng() % tree.words.size()],
                                          static_cast<int>(rng() % 5));
@@ -204,7 +204,7 @@ TEST(SearchPool, RandomTreesGiveWhatThePlainLoopGives)
 TEST(SearchPool, AStopAtAnyMomentShowsAPrefix)
 {
     TempDir dir;
-    const RandomTree tree = WriteRandomTree(dir, 42, 40, 20000);
+    const RandomTree tree = WriteRandomTree(dir, "t", 42, 40, 20000);
     const SearchPlan plan = Plan("rome");
     const Transcript whole = PlainLoop(plan, tree.files, 1 << 30);
     std::mt19937 rng(7);
@@ -237,11 +237,12 @@ TEST(SearchPool, OneWorkerPollsEveryLineOnTheCallersThread)
     const auto caller = std::this_thread::get_id();
     int polls = 0;
     bool last = false;
-    FileResult& r = pool.Take(0, 0, [&](int64_t hits) {
+    const auto poll = [&](int64_t hits) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         EXPECT_EQ(hits, polls + 1);
         return ++polls < 3;
-    }, last);
+    };
+    FileResult& r = pool.Take(0, 0, poll, [] { return true; }, last);
     EXPECT_TRUE(last); // one worker reads whole files
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.records, 3);
