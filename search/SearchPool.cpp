@@ -51,7 +51,7 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
         shape_.window = 1;
     if (workers_ < 2 || files_.empty())
         return;
-    state_.resize(files_.size());
+    state_ = std::vector<FileState>(files_.size());
     threads_.reserve(static_cast<size_t>(workers_));
     for (int i = 0; i < workers_; ++i)
         threads_.emplace_back([this] { Work(); });
@@ -66,7 +66,7 @@ SearchPool::~SearchPool()
 
 void SearchPool::Cancel()
 {
-    cancel_.store(true, std::memory_order_relaxed);
+    cancel_.store(true);
     std::lock_guard<std::mutex> lock(mutex_);
     workerWake_.notify_all();
     callerWake_.notify_all();
@@ -78,39 +78,40 @@ int64_t SearchPool::Bytes(const FileResult& r)
     return static_cast<int64_t>(r.rows.GetBytes() + r.rows.GetRowCount() * 32 + 64);
 }
 
-// The lowest piece no worker has begun: later pieces of begun files come before new files.
-bool SearchPool::NextJob(Job& job) const
-{
-    if (!rest_.empty()) {
-        job = {rest_.begin()->first, rest_.begin()->second.next};
-        return true;
-    }
-    if (nextFile_ < files_.size()) {
-        job = {nextFile_, 0};
-        return true;
-    }
-    return false;
-}
-
 // Past the window or the budget only the piece the caller waits for is begun, so the caller always
 // gets it and memory stays bounded.
+bool SearchPool::ClaimFile(Job& job)
+{
+    size_t file = nextFile_.load();
+    for (;;) {
+        if (cancel_.load() || file >= files_.size())
+            return false;
+        const uint64_t target = target_.load();
+        if (target != Pack(file, 0)
+            && !(readyBytes_.load() < shape_.budgetBytes && file < (target >> 32) + shape_.window))
+            return false;
+        if (nextFile_.compare_exchange_weak(file, file + 1)) {
+            job = {file, 0};
+            return true;
+        }
+    }
+}
+
+// Later pieces of begun files come before new files.
 bool SearchPool::Claim(Job& job)
 {
-    if (cancel_.load(std::memory_order_relaxed) || !NextJob(job))
+    if (cancel_.load())
         return false;
-    const bool roomy = readyBytes_ < shape_.budgetBytes;
-    if (!IsTarget(job) && !(roomy && (job.piece > 0 || job.file < targetFile_ + shape_.window)))
+    if (rest_.empty())
+        return ClaimFile(job);
+    auto first = rest_.begin();
+    job = {first->first, first->second.next};
+    if (!IsTarget(job) && readyBytes_.load() >= shape_.budgetBytes)
         return false;
-    FileState& file = state_[job.file];
-    if (job.piece == 0) {
-        ++nextFile_;
-        file.parts.resize(1);
-    } else {
-        Rest& rest = rest_.begin()->second;
-        if (++rest.next == rest.pieces)
-            rest_.erase(rest_.begin());
-    }
-    file.parts[job.piece] = std::make_unique<PieceSlot>();
+    if (++first->second.next == first->second.pieces)
+        rest_.erase(first);
+    --restPieces_;
+    state_[job.file].parts[job.piece] = std::make_unique<PieceSlot>();
     return true;
 }
 
@@ -118,15 +119,36 @@ bool SearchPool::Claim(Job& job)
 // room, unless a worker must begin the piece the caller waits for.
 bool SearchPool::WorthWaking() const
 {
-    Job job;
-    if (idle_ == 0 || cancel_.load(std::memory_order_relaxed) || !NextJob(job))
+    if (idle_.load() == 0 || cancel_.load())
         return false;
-    if (IsTarget(job))
+    if (!rest_.empty()) {
+        const Job job{rest_.begin()->first, rest_.begin()->second.next};
+        return IsTarget(job) || readyBytes_.load() <= shape_.budgetBytes / 4 * 3;
+    }
+    const size_t file = nextFile_.load();
+    if (file >= files_.size())
+        return false;
+    if (IsTarget({file, 0}))
         return true;
-    if (readyBytes_ > shape_.budgetBytes / 4 * 3)
-        return false;
     const size_t slack = std::max<size_t>(1, shape_.window / 16);
-    return job.piece > 0 || job.file + slack <= targetFile_ + shape_.window;
+    return readyBytes_.load() <= shape_.budgetBytes / 4 * 3 && file + slack <= TargetFile() + shape_.window;
+}
+
+void SearchPool::Wake()
+{
+    if (idle_.load() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (WorthWaking())
+        workerWake_.notify_all();
+}
+
+SearchPool::PieceSlot* SearchPool::Slot(size_t file, size_t piece)
+{
+    FileState& f = state_[file];
+    if (piece == 0)
+        return &f.first;
+    return piece < f.parts.size() ? f.parts[piece].get() : nullptr;
 }
 
 void SearchPool::Work()
@@ -134,36 +156,48 @@ void SearchPool::Work()
     FileSearcher searcher(plan_);
     FileResult local;
     const auto poll = [this](int64_t) { return !cancel_.load(std::memory_order_relaxed); };
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         Job job;
-        while (!Claim(job)) {
-            if (cancel_.load(std::memory_order_relaxed))
-                return;
+        if (restPieces_.load() > 0 || !ClaimFile(job)) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            // Counted before the last look, so that the caller's wake-up cannot pass it by.
             ++idle_;
-            workerWake_.wait(lock);
+            while (!Claim(job)) {
+                if (cancel_.load()) {
+                    --idle_;
+                    return;
+                }
+                workerWake_.wait(lock);
+            }
             --idle_;
         }
-        PieceSlot* slot = state_[job.file].parts[job.piece].get();
-        size_t pieces = state_[job.file].pieces;
+        FileState& state = state_[job.file];
+        PieceSlot* slot;
+        size_t pieces;
+        if (job.piece == 0) {
+            slot = &state.first;
+            pieces = 1;
+        } else {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slot = state.parts[job.piece].get();
+            pieces = state.pieces.load();
+        }
         FilePiece bounds;
-        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_);
-        lock.unlock();
+        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_.load(std::memory_order_relaxed));
 
         const std::string& path = files_[job.file];
         if (job.piece == 0) {
             struct stat st {};
-            pieces = 1;
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
                 pieces = static_cast<size_t>((static_cast<uint64_t>(st.st_size) - 1) / shape_.pieceBytes + 1);
+            state.pieces.store(pieces);
             if (pieces > 1) { // others may begin the later pieces now
-                lock.lock();
-                state_[job.file].pieces = pieces;
-                state_[job.file].parts.resize(pieces);
+                std::lock_guard<std::mutex> lock(mutex_);
+                state.parts.resize(pieces);
                 rest_[job.file] = Rest{1, pieces};
-                if (idle_ > 0)
+                restPieces_ += static_cast<int64_t>(pieces - 1);
+                if (idle_.load() > 0)
                     workerWake_.notify_all();
-                lock.unlock();
             }
         }
         bounds.begin = job.piece * shape_.pieceBytes;
@@ -172,14 +206,13 @@ void SearchPool::Work()
         if (!searcher.Search(path, bounds, local, poll))
             local.Clear();
 
-        lock.lock();
-        if (job.piece == 0 && pieces == 1)
-            state_[job.file].pieces = 1;
         std::swap(slot->result, local);
-        slot->done = true;
         readyBytes_ += Bytes(slot->result);
-        if (IsTarget(job))
+        slot->done.store(true);
+        if (IsTarget(job)) {
+            std::lock_guard<std::mutex> lock(mutex_);
             callerWake_.notify_one();
+        }
     }
 }
 
@@ -188,59 +221,68 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const 
     last = true;
     if (threads_.empty()) {
         FilePiece bounds;
-        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_);
+        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_.load());
         inline_.Search(files_[file], bounds, taken_, poll);
         handedHits_ += taken_.hits;
         return taken_;
     }
 
-    std::unique_lock<std::mutex> lock(mutex_);
-    targetFile_ = file;
-    targetPiece_ = piece;
-    if (WorthWaking())
-        workerWake_.notify_all();
+    target_.store(Pack(file, piece));
+    Wake();
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     const auto ready = [&]() -> PieceSlot* {
-        const FileState& f = state_[file];
-        return piece < f.parts.size() && f.parts[piece] && f.parts[piece]->done ? f.parts[piece].get() : nullptr;
+        if (piece > 0)
+            lock.lock();
+        PieceSlot* slot = Slot(file, piece);
+        if (piece > 0)
+            lock.unlock();
+        return slot && slot->done.load() ? slot : nullptr;
     };
     PieceSlot* slot = nullptr;
     while (!(slot = ready())) {
-        if (!cancel_.load(std::memory_order_relaxed)) {
-            callerWake_.wait_for(lock, std::chrono::milliseconds(waitMs));
+        if (!cancel_.load()) {
+            lock.lock();
+            // The worker that finishes the piece looks at the target after marking it done, and
+            // notifies under the lock: checking again here cannot miss it.
+            PieceSlot* s = Slot(file, piece);
+            if (!(s && s->done.load()))
+                callerWake_.wait_for(lock, std::chrono::milliseconds(waitMs));
+            lock.unlock();
             if ((slot = ready()))
                 break;
-            lock.unlock();
-            const bool go = wait();
-            lock.lock();
-            if (go)
+            if (wait())
                 continue;
         }
         // Stopped: the piece may never be begun, so it comes back empty.
-        lock.unlock();
         Cancel();
         taken_.Clear();
         taken_.opened = taken_.stopped = true;
         return taken_;
     }
     std::swap(taken_, slot->result);
+    slot->result = FileResult(); // what the caller had is let go here rather than kept ahead
     readyBytes_ -= Bytes(taken_);
     handedHits_ += taken_.hits;
-    FileState& f = state_[file];
-    last = piece + 1 >= f.pieces || !taken_.opened;
-    if (!taken_.opened) // gone since it was sized: the caller goes on with the next file
-        rest_.erase(file);
-    if (piece + 1 >= f.pieces) {
-        std::vector<std::unique_ptr<PieceSlot>>().swap(f.parts);
-        targetFile_ = file + 1;
-        targetPiece_ = 0;
-    } else {
-        f.parts[piece].reset();
-        targetFile_ = last ? file + 1 : file;
-        targetPiece_ = last ? 0 : piece + 1;
+    const size_t pieces = state_[file].pieces.load();
+    last = piece + 1 >= pieces || !taken_.opened;
+    if (pieces > 1) {
+        lock.lock();
+        FileState& f = state_[file];
+        if (!taken_.opened) { // gone since it was sized: the caller goes on with the next file
+            auto rest = rest_.find(file);
+            if (rest != rest_.end()) {
+                restPieces_ -= static_cast<int64_t>(rest->second.pieces - rest->second.next);
+                rest_.erase(rest);
+            }
+        }
+        if (piece + 1 >= pieces)
+            std::vector<std::unique_ptr<PieceSlot>>().swap(f.parts);
+        else if (piece > 0)
+            f.parts[piece].reset();
+        lock.unlock();
     }
-    if (WorthWaking())
-        workerWake_.notify_all();
-    lock.unlock();
+    target_.store(last ? Pack(file + 1, 0) : Pack(file, piece + 1));
+    Wake();
 
     // As after the piece's last line when the caller searches.
     if (taken_.records > 0 && !poll(taken_.hits)) {

@@ -65,11 +65,12 @@ public:
 private:
     struct PieceSlot {
         FileResult result;
-        bool done = false;
+        std::atomic<bool> done{false}; // set once result is whole; the caller may then take it
     };
     struct FileState {
-        size_t pieces = 0; // 0 until the worker of its first piece has sized it
-        std::vector<std::unique_ptr<PieceSlot>> parts;
+        PieceSlot first;                    // piece 0, there from the start
+        std::atomic<size_t> pieces{0};      // set before first.done
+        std::vector<std::unique_ptr<PieceSlot>> parts; // pieces 1 on, under the lock
     };
     struct Job {
         size_t file = 0, piece = 0;
@@ -79,11 +80,16 @@ private:
     };
 
     void Work();
+    bool ClaimFile(Job& job); // a new file, without the lock
     // These run under the lock.
-    bool NextJob(Job& job) const;
     bool Claim(Job& job);
     bool WorthWaking() const;
-    bool IsTarget(const Job& job) const { return job.file == targetFile_ && job.piece == targetPiece_; }
+    PieceSlot* Slot(size_t file, size_t piece);
+    void Wake();
+
+    static uint64_t Pack(size_t file, size_t piece) { return uint64_t{file} << 32 | piece; }
+    bool IsTarget(const Job& job) const { return target_.load() == Pack(job.file, job.piece); }
+    size_t TargetFile() const { return static_cast<size_t>(target_.load() >> 32); }
     static int64_t Bytes(const FileResult& r);
 
     const SearchPlan plan_;
@@ -94,15 +100,18 @@ private:
     FileSearcher inline_;
     FileResult taken_;
 
+    // Files and pieces are claimed and handed over through atomics; the lock guards rest_, the parts
+    // of cut files and the sleeps.
     std::mutex mutex_;
     std::condition_variable workerWake_, callerWake_;
     std::atomic<bool> cancel_{false};
     std::vector<FileState> state_;
-    std::map<size_t, Rest> rest_; // files whose later pieces are not all begun
-    size_t nextFile_ = 0;    // the first file no worker has begun
-    size_t targetFile_ = 0, targetPiece_ = 0; // what the caller takes next
-    int64_t handedHits_ = 0; // hits taken by the caller so far
-    int64_t readyBytes_ = 0; // finished results not yet taken
-    int idle_ = 0;
+    std::map<size_t, Rest> rest_;        // files whose later pieces are not all begun
+    std::atomic<int64_t> restPieces_{0}; // the pieces in rest_
+    std::atomic<size_t> nextFile_{0};    // the first file no worker has begun
+    std::atomic<uint64_t> target_{0};    // the piece the caller takes next, packed
+    std::atomic<int64_t> handedHits_{0}; // hits taken by the caller so far
+    std::atomic<int64_t> readyBytes_{0}; // finished results not yet taken
+    std::atomic<int> idle_{0};           // workers asleep or about to be
     std::vector<std::thread> threads_;
 };
