@@ -50,8 +50,9 @@ public:
     int Workers() const { return workers_; }
 
     // The result of piece `piece` of file `file`, valid until the next call. last: the file's last
-    // piece. When the poll says stop, the result is marked stopped; a piece still being searched then
-    // comes back opened, stopped and empty. Its rows are at most what the search still keeps.
+    // piece (also when the file could not be opened). When the poll or the wait says stop, or after
+    // Cancel, the result is marked stopped; a piece not yet searched then comes back opened, stopped
+    // and empty. Its rows are at most what the search still keeps; all hits are counted.
     FileResult& Take(size_t file, size_t piece, const Poll& poll, const Wait& wait, bool& last);
     // Stops every worker at its next line.
     void Cancel();
