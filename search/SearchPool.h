@@ -47,7 +47,6 @@ public:
 
     // The terms as the lookup leaves them.
     const std::vector<std::string>& Terms() const { return inline_.Terms(); }
-    int Workers() const { return workers_; }
 
     // The result of piece `piece` of file `file`, valid until the next call. last: the file's last
     // piece (also when the file could not be opened). When the poll or the wait says stop, or after
