@@ -168,15 +168,15 @@ void quarrow3::Search()
         bool head = true, last = false;
         for (size_t piece = 0; !last; ++piece) {
             const int64_t before = resultcount;
+            const auto wait = [&]() { return !(cancelled || progress.Canceled()); };
             const auto poll = [&](int64_t hits) {
                 resultcount = before + hits;
                 if (statuscount != resultcount) { // the text changes only with the count
                     statuscount = resultcount;
                     status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
                 }
-                return !(cancelled || progress.Canceled());
+                return wait();
             };
-            const auto wait = [&]() { return !(cancelled || progress.Canceled()); };
             FileResult& result = pool.Take(file, piece, poll, wait, last);
             if (!result.opened) {
                 if (piece == 0)
