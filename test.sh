@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: window tests offscreen, the end-to-end test
-# under Xvfb, then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# under Xvfb, then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# engine's tests, whose search runs on worker threads, in a build with ThreadSanitizer.
 # Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,4 +19,13 @@ if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Qt keeps some allocations until exit on purpose; leaks are not what this run looks for.
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" -E '^e2e$' "$@")
+fi
+
+if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then
+  # Only the engine: Qt is not built with ThreadSanitizer, so the window's tests would report its insides.
+  tsan=${build}-tsan
+  cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_TSAN=ON -DQUARROW_BENCH=OFF >/dev/null
+  cmake --build "$tsan" -j"$jobs" --target search_tests
+  (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+     ctest --output-on-failure -R '^search_tests$')
 fi

@@ -7,8 +7,8 @@
 #include "kit/core/Text.h"
 #include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
-#include "search/FileSearcher.h"
 #include "search/FolderScan.h"
+#include "search/SearchPool.h"
 #include "search/SplitCsv.h"
 
 #include <algorithm>
@@ -30,8 +30,10 @@ FolderScan MakeScan(quarrow3& w, FolderScan::Poll poll = {})
     }, std::move(poll));
 }
 
-// Writes one file's block at row r; r stays on the closing empty row, which the next block overwrites.
-void WriteBlock(kit::GridCtrl& grid, const std::string& file, const FileResult& result, int& r)
+// Writes the first count rows of a piece of one file's block at row r, after the file and title rows when
+// head; line numbers count from lineoffset. r stays on the closing empty row, which the next rows overwrite.
+void WriteBlock(kit::GridCtrl& grid, const std::string& file, const std::vector<std::string>& titles,
+                const FileResult& result, int64_t lineoffset, size_t count, bool head, int& r)
 {
     grid.SetColumnColor(0, kNumberColColor);
     std::vector<std::string_view> cells;
@@ -40,20 +42,22 @@ void WriteBlock(kit::GridCtrl& grid, const std::string& file, const FileResult& 
             grid.AddColumns(static_cast<int>(cells.size()) - grid.GetColumnCount(), 120);
         grid.SetRow(r, cells);
     };
-    const std::string fileCell = "found in: " + file;
-    cells.assign(result.titles.size() + 1, " ");
-    cells[0] = fileCell;
-    put();
-    grid.SetRowColor(r++, kFileRowColor);
-    cells.assign(1, "Row No.");
-    cells.insert(cells.end(), result.titles.begin(), result.titles.end());
-    put();
-    grid.SetRowColor(r++, kTitleRowColor);
+    if (head) {
+        const std::string fileCell = "found in: " + file;
+        cells.assign(titles.size() + 1, " ");
+        cells[0] = fileCell;
+        put();
+        grid.SetRowColor(r++, kFileRowColor);
+        cells.assign(1, "Row No.");
+        cells.insert(cells.end(), titles.begin(), titles.end());
+        put();
+        grid.SetRowColor(r++, kTitleRowColor);
+    }
     std::string number;
     std::vector<std::string_view> fields;
-    for (size_t j = 0; j < result.rows.GetRowCount(); ++j) {
+    for (size_t j = 0; j < count; ++j) {
         result.rows.GetRow(j, fields);
-        number = std::to_string(result.lines[j] + 2); // the title is line 1
+        number = std::to_string(lineoffset + result.lines[j] + 2); // the title is line 1
         cells.assign(1, number);
         cells.insert(cells.end(), fields.begin(), fields.end());
         put();
@@ -133,8 +137,13 @@ void quarrow3::Search()
     plan.mode = finddroplist.GetKey();
     plan.codelength = codelength;
     plan.systemCharset = usesystemcharset;
-    FileSearcher searcher(plan);
-    terms = searcher.Terms();
+    std::vector<std::string> csvfiles;
+    for (const std::string& file : filelist)
+        if (kit::ToLower(kit::GetFileExt(file)) == ".csv")
+            csvfiles.push_back(kit::NativePath(file));
+    // Workers read and match the files ahead; everything a person sees happens here, in file order.
+    SearchPool pool(plan, std::move(csvfiles), maxresults, SearchPool::WindowShape());
+    terms = pool.Terms();
     const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
         + " (match " + finddroplist.GetValueText() + ") - Found ";
     int64_t statuscount = -1;
@@ -142,7 +151,8 @@ void quarrow3::Search()
     const int n = static_cast<int>(filelist.size());
     resultcount = 0;
     int nextrow = 0;
-    FileResult result;
+    size_t csvindex = 0;
+    std::vector<std::string> titles;
 
     for (int i = 0; i < n && !cancelled; ++i) {
         currentfile = filelist[static_cast<size_t>(i)];
@@ -157,30 +167,44 @@ void quarrow3::Search()
             break;
         }
 
-        FilePiece piece;
-        piece.keepRows = std::max<int64_t>(0, int64_t{maxresults} - resultcount);
-        const int64_t before = resultcount;
-        const auto poll = [&](int64_t hits) {
-            resultcount = before + hits;
-            if (statuscount != resultcount) { // the text changes only with the count
-                statuscount = resultcount;
-                status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
+        const size_t file = csvindex++;
+        int64_t lineoffset = 0;
+        bool head = true, last = false;
+        for (size_t piece = 0; !last; ++piece) {
+            const int64_t before = resultcount;
+            const auto wait = [&]() { return !(cancelled || progress.Canceled()); };
+            const auto poll = [&](int64_t hits) {
+                resultcount = before + hits;
+                if (statuscount != resultcount) { // the text changes only with the count
+                    statuscount = resultcount;
+                    status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
+                }
+                return wait();
+            };
+            FileResult& result = pool.Take(file, piece, poll, wait, last);
+            if (!result.opened) {
+                if (piece == 0)
+                    kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
+                break;
             }
-            return !(cancelled || progress.Canceled());
-        };
-        if (!searcher.Search(kit::NativePath(currentfile), piece, result, poll)) {
-            kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
-            continue;
-        }
-        recordssearched += result.records;
-        resultcount = before + result.hits;
-        if (resultcount > maxresults)
-            limithit = true;
-        if (result.rows.GetRowCount() > 0)
-            WriteBlock(grid, currentfile, result, nextrow);
-        if (result.stopped) {
-            cancelled = true;
-            break;
+            if (piece == 0)
+                titles.swap(result.titles);
+            recordssearched += result.records;
+            resultcount = before + result.hits;
+            if (resultcount > maxresults)
+                limithit = true;
+            // Rows past the result limit are counted, not shown.
+            const size_t count = static_cast<size_t>(std::clamp<int64_t>(
+                int64_t{maxresults} - before, 0, static_cast<int64_t>(result.rows.GetRowCount())));
+            if (count > 0) {
+                WriteBlock(grid, currentfile, titles, result, lineoffset, count, head, nextrow);
+                head = false;
+            }
+            lineoffset += result.records;
+            if (result.stopped) {
+                cancelled = true;
+                break;
+            }
         }
     }
 

@@ -56,13 +56,25 @@ void Progress::Create()
 
 void Progress::Set(int pos, int total)
 {
-    if (total > 0) {
-        bar_->setRange(0, total);
-        bar_->setValue(std::min(pos, total));
+    // The bar takes the position when events are let through: drawing it at once for every small
+    // file of a search would cost more than reading the file.
+    pos_ = pos;
+    total_ = total;
+    barSet_ = false;
+    Pump(false);
+}
+
+void Progress::ShowPosition()
+{
+    if (barSet_)
+        return;
+    barSet_ = true;
+    if (total_ > 0) {
+        bar_->setRange(0, total_);
+        bar_->setValue(std::min(pos_, total_));
     } else {
         bar_->setRange(0, 0);
     }
-    Pump(false);
 }
 
 bool Progress::Canceled()
@@ -101,6 +113,7 @@ void Progress::Pump(bool force)
 {
     // Timed from the start of the last pass, so slow event handling does not stretch the wait.
     if (force || timer_.elapsed() >= kPumpMs) {
+        ShowPosition();
         timer_.restart();
         QApplication::processEvents();
     }

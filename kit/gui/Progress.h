@@ -41,11 +41,14 @@ protected:
 
 private:
     void Pump(bool force);
+    void ShowPosition();
 
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QElapsedTimer timer_;
     bool canceled_ = false;
+    int pos_ = 0, total_ = 0;
+    bool barSet_ = true; // the bar shows pos_ and total_
 };
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "kit/core/CodePage.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
+#include "search/SearchPool.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -167,9 +168,14 @@ TEST_F(SearchCommand, FolderLimitReport)
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
     const std::string first = dir.Write("only.csv", "N\n1\n2\n3\n");
+    // One worker searches on the window's thread, with a cancel test for every line.
+    SearchPool::Shape one;
+    one.workers = 1;
+    SearchPool::SetWindowShape(one);
     kit::Progress::CancelAfterTests(2);
     Search("*");
     kit::Progress::CancelAfterTests(0);
+    SearchPool::SetWindowShape({});
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 5u); // file row, titles, lines 2 and 3, closing row
     EXPECT_EQ(rows[3][0], "3");

@@ -1,0 +1,266 @@
+#include "search/SearchPool.h"
+
+#include "RandomTree.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+// What the window would show of a search, line by line: a file opened or not, its titles, each row
+// shown with its line number in the file, and the counts.
+struct Transcript {
+    std::vector<std::string> shown;
+    int64_t records = 0, hits = 0;
+    bool stopped = false;
+};
+
+SearchPlan Plan(const std::string& criteria, int lookup = 0)
+{
+    SearchPlan p;
+    p.criteria = criteria;
+    p.lookup = lookup;
+    return p;
+}
+
+void Show(Transcript& t, size_t file, const FileResult& r, int64_t lineOffset, size_t rows)
+{
+    std::vector<std::string_view> cells;
+    for (size_t j = 0; j < rows; ++j) {
+        r.rows.GetRow(j, cells);
+        std::string row = std::to_string(file) + ":" + std::to_string(lineOffset + r.lines[j]) + ":";
+        for (std::string_view c : cells)
+            row.append(c).append("|");
+        t.shown.push_back(row);
+    }
+}
+
+std::string Titles(size_t file, const FileResult& r)
+{
+    std::string s = std::to_string(file) + " titles:";
+    for (const std::string& title : r.titles)
+        s += title + "|";
+    return s;
+}
+
+// The plain loop: one searcher, whole files, in order.
+Transcript PlainLoop(const SearchPlan& plan, const std::vector<std::string>& files, int64_t keepRows)
+{
+    Transcript t;
+    FileSearcher searcher(plan);
+    FileResult r;
+    for (size_t k = 0; k < files.size(); ++k) {
+        FilePiece piece;
+        piece.keepRows = std::max<int64_t>(0, keepRows - t.hits);
+        if (!searcher.Search(files[k], piece, r, [](int64_t) { return true; })) {
+            t.shown.push_back(std::to_string(k) + " unable");
+            continue;
+        }
+        t.shown.push_back(Titles(k, r));
+        Show(t, k, r, 0, r.rows.GetRowCount());
+        t.records += r.records;
+        t.hits += r.hits;
+    }
+    return t;
+}
+
+// Takes the pool's pieces as the window does, trimming the rows to keepRows over the search.
+Transcript Take(SearchPool& pool, size_t files, int64_t keepRows, const SearchPool::Poll& poll)
+{
+    Transcript t;
+    for (size_t k = 0; k < files && !t.stopped; ++k) {
+        int64_t lineOffset = 0;
+        bool last = false;
+        for (size_t p = 0; !last; ++p) {
+            FileResult& r = pool.Take(k, p, poll, [&] { return poll(0); }, last);
+            if (!r.opened) {
+                if (p == 0)
+                    t.shown.push_back(std::to_string(k) + " unable");
+                break;
+            }
+            if (p > 0)
+                EXPECT_TRUE(r.titles.empty());
+            else if (!(r.stopped && r.titles.empty())) // a piece stopped before it began has none
+                t.shown.push_back(Titles(k, r));
+            const int64_t room = std::max<int64_t>(0, keepRows - t.hits);
+            Show(t, k, r, lineOffset, static_cast<size_t>(std::min<int64_t>(room, r.rows.GetRowCount())));
+            t.records += r.records;
+            t.hits += r.hits;
+            lineOffset += r.records;
+            if (r.stopped) {
+                t.stopped = true;
+                break;
+            }
+        }
+    }
+    return t;
+}
+
+// The same through a pool of this shape; the poll says stop from its stopAt-th call on (never when
+// negative).
+Transcript Pooled(const SearchPlan& plan, const std::vector<std::string>& files, int64_t keepRows,
+                  const SearchPool::Shape& shape, int64_t stopAt = -1)
+{
+    SearchPool pool(plan, files, keepRows, shape);
+    int64_t polls = 0;
+    return Take(pool, files.size(), keepRows, [&](int64_t) { return stopAt < 0 || ++polls < stopAt; });
+}
+
+SearchPool::Shape Shape(int workers, uint64_t pieceBytes, size_t window = 1024, int64_t budget = int64_t{16} << 20)
+{
+    SearchPool::Shape s;
+    s.workers = workers;
+    s.pieceBytes = pieceBytes;
+    s.window = window;
+    s.budgetBytes = budget;
+    return s;
+}
+
+void ExpectSame(const Transcript& got, const Transcript& want, const std::string& what)
+{
+    EXPECT_EQ(got.shown, want.shown) << what;
+    EXPECT_EQ(got.records, want.records) << what;
+    EXPECT_EQ(got.hits, want.hits) << what;
+    EXPECT_FALSE(got.stopped) << what;
+}
+
+std::string Describe(const SearchPool::Shape& s, int64_t keep)
+{
+    return "workers " + std::to_string(s.workers) + ", pieces of " + std::to_string(s.pieceBytes) + ", window "
+        + std::to_string(s.window) + ", budget " + std::to_string(s.budgetBytes) + ", keep " + std::to_string(keep);
+}
+
+} // namespace
+
+TEST(SearchPool, FixtureFilesCutIntoPiecesGiveWhatThePlainLoopGives)
+{
+    TempDir dir;
+    std::vector<std::string> files = {
+        dir.Write("crlf.csv", "name,town\r\nann,rome\r\n\r\nbob,\"ro\"\"me\"\r\nrome\n"),
+        dir.Write("titles.csv", "t\n"),
+        dir.Write("bare.csv", "t"),
+        dir.Write("empty.csv", ""),
+        dir.Write("nofinal.csv", "title line\n\n\nrome\nrome\nx\nrome"),
+        dir.Write("nul.csv", std::string("a;b\nrome;1\0rome;2\nrome;3\n", 25)),
+        dir.Write("quoted.csv", "\"a,b\";c\n\"rome;\"\"x\"\"\";\"\"\n\"un,closed\n,rome\n"),
+    };
+    files.insert(files.begin() + 2, dir / "dangling.csv");
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), files[2].c_str()), 0);
+    files.push_back(dir / "fifo.csv");
+    ASSERT_EQ(mkfifo(files.back().c_str(), 0600), 0);
+    for (const std::string criteria : {"rome", "*"}) {
+        const Transcript want = PlainLoop(Plan(criteria), files, 1000);
+        for (uint64_t piece : {1, 2, 3, 5, 8, 13, 4096})
+            for (int workers : {1, 2, 4}) {
+                const auto shape = Shape(workers, piece);
+                ExpectSame(Pooled(Plan(criteria), files, 1000, shape), want, criteria + ", " + Describe(shape, 1000));
+            }
+    }
+}
+
+// Random trees with every lookup, pieces from 1 byte to a few KiB, a narrow window or a budget of a byte
+// (only the piece the caller waits for may begin), and result limits that fall inside pieces.
+TEST(SearchPool, RandomTreesGiveWhatThePlainLoopGives)
+{
+    struct Case {
+        int files;
+        size_t maxBytes;
+        SearchPool::Shape shape;
+    };
+    const Case cases[] = {
+        {12, 300, Shape(4, 1)},
+        {12, 2000, Shape(3, 7, 2)},
+        {30, 20000, Shape(8, 1000)},
+        {30, 20000, Shape(16, 4096, 1024, 1)},
+        {40, 30000, Shape(5, 3000, 3, 5000)},
+        {200, 400, Shape(16, 64, 16)},
+    };
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        for (const Case& c : cases) {
+            TempDir dir;
+            const RandomTree tree = WriteRandomTree(dir, "t", seed * 7919 + static_cast<uint32_t>(c.maxBytes), c.files, c.maxBytes);
+            std::mt19937 rng(seed);
+            const SearchPlan plan = Plan(rng() % 4 == 0 ? "*" : tree.words[rng() % tree.words.size()],
+                                         static_cast<int>(rng() % 5));
+            const Transcript all = PlainLoop(plan, tree.files, 1 << 30);
+            for (int64_t keep : {int64_t{1} << 30, all.hits / 2 + 1, int64_t{3}, int64_t{0}}) {
+                const Transcript want = PlainLoop(plan, tree.files, keep);
+                ExpectSame(Pooled(plan, tree.files, keep, c.shape), want,
+                           "seed " + std::to_string(seed) + ", criteria " + plan.criteria + ", " + Describe(c.shape, keep));
+            }
+        }
+}
+
+// A stop at any moment leaves what was shown an in-order prefix of the whole search, and every worker
+// ends: the pool's end joins them.
+TEST(SearchPool, AStopAtAnyMomentShowsAPrefix)
+{
+    TempDir dir;
+    const RandomTree tree = WriteRandomTree(dir, "t", 42, 40, 20000);
+    const SearchPlan plan = Plan("rome");
+    const Transcript whole = PlainLoop(plan, tree.files, 1 << 30);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        const auto shape = Shape(1 + static_cast<int>(rng() % 8), 1 + rng() % 5000, 1 + rng() % 8);
+        // Half the rounds stop through the poll, half through Cancel from another thread.
+        Transcript got;
+        if (round % 2 == 0) {
+            got = Pooled(plan, tree.files, 1 << 30, shape, 1 + static_cast<int64_t>(rng() % 3000));
+        } else {
+            SearchPool pool(plan, tree.files, 1 << 30, shape);
+            std::thread canceller([&pool, delay = std::chrono::microseconds(rng() % 3000)] {
+                std::this_thread::sleep_for(delay);
+                pool.Cancel();
+            });
+            got = Take(pool, tree.files.size(), 1 << 30, [](int64_t) { return true; });
+            canceller.join();
+        }
+        ASSERT_LE(got.shown.size(), whole.shown.size()) << round;
+        EXPECT_TRUE(std::equal(got.shown.begin(), got.shown.end(), whole.shown.begin())) << "round " << round;
+        EXPECT_LE(got.records, whole.records);
+    }
+}
+
+TEST(SearchPool, OneWorkerPollsEveryLineOnTheCallersThread)
+{
+    TempDir dir;
+    const std::vector<std::string> files = {dir.Write("a.csv", "N\n1\n2\n3\n4\n")};
+    SearchPool pool(Plan("*"), files, 100, Shape(1, 1));
+    const auto caller = std::this_thread::get_id();
+    int polls = 0;
+    bool last = false;
+    const auto poll = [&](int64_t hits) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_EQ(hits, polls + 1);
+        return ++polls < 3;
+    };
+    FileResult& r = pool.Take(0, 0, poll, [] { return true; }, last);
+    EXPECT_TRUE(last); // one worker reads whole files
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.records, 3);
+}
+
+TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)
+{
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(SearchPool::CoreWorkers(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(SearchPool::CoreWorkers(), std::clamp(CPU_COUNT(&saved), 1, 16));
+}
