@@ -207,6 +207,8 @@ void quarrow3::Search()
             }
         }
     }
+    // Nothing more is taken: no worker reads on while the report waits for the user.
+    pool.Cancel();
 
     status_label.SetText("Searched " + std::to_string(recordssearched) + " records, for \"" + criteriatext
                          + "\" and returned " + std::to_string(resultcount) + " results.");

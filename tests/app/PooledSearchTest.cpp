@@ -8,9 +8,20 @@
 
 #include <QLabel>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
+#include <thread>
 
 namespace {
+
+int ThreadsOfThisProcess()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
 
 // What a person saw of one search.
 struct Seen {
@@ -147,6 +158,43 @@ TEST_F(PooledSearch, CancelAtAnyMomentKeepsAnInOrderPrefix)
         }
         EXPECT_LE(got.records, whole.records);
     }
+}
+
+// A Cancel heard between files (here pressed while an "Unable to open" box was up) ends the search with
+// the workers stopped: none reads ahead while the report waits for the user.
+TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
+{
+    for (int k = 0; k < 200; ++k) {
+        const std::string name = "f" + std::to_string(1000 + k) + ".csv";
+        if (k % 10 == 5)
+            ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / name).c_str()), 0);
+        else
+            dir.Write(name, "name\nrome\n");
+    }
+    w.maxresults = 320000;
+    Run("rome", 0, 1, 4096); // the threads Qt starts for a search's windows are there from now on
+    const int before = ThreadsOfThisProcess();
+    SearchPool::Shape shape;
+    shape.workers = 4;
+    SearchPool::SetWindowShape(shape);
+    int atReport = -1;
+    std::vector<std::string> boxes;
+    kit::SetPromptHandler([&](const kit::PromptRecord& r) {
+        boxes.push_back(r.qtf);
+        if (r.qtf.rfind("Unable to open", 0) == 0) {
+            for (kit::Progress* p : w.findChildren<kit::Progress*>())
+                static_cast<QDialog*>(p)->reject(); // as the Cancel button does
+            return;
+        }
+        // Cancel reaches every worker within a few milliseconds; allow a slow machine far more.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while ((atReport = ThreadsOfThisProcess()) > before && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    Search("rome");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].substr(0, 23), "Search canceled by user");
+    EXPECT_EQ(atReport, before);
 }
 
 } // namespace
