@@ -74,8 +74,12 @@ void SearchPool::Cancel()
 
 int64_t SearchPool::Bytes(const FileResult& r)
 {
-    // The rows' text and about what their offsets and line numbers take.
-    return static_cast<int64_t>(r.rows.GetBytes() + r.rows.GetRowCount() * 32 + 64);
+    // All the result holds: rows of empty cells or a wide title line take far more than their text.
+    size_t bytes = sizeof(PieceSlot) + r.rows.GetMemory() + r.lines.capacity() * sizeof(int64_t)
+        + r.titles.capacity() * sizeof(std::string);
+    for (const std::string& title : r.titles)
+        bytes += title.capacity();
+    return static_cast<int64_t>(bytes);
 }
 
 // Past the window or the budget only the piece the caller waits for is begun, so the caller always

@@ -19,6 +19,11 @@ public:
     // The cells of row j.
     void GetRow(size_t j, std::vector<std::string_view>& cells) const;
     size_t GetBytes() const { return bytes_.size(); }
+    // The memory the rows hold, spare room included.
+    size_t GetMemory() const
+    {
+        return bytes_.capacity() + (cell_ends_.capacity() + row_ends_.capacity()) * sizeof(uint64_t);
+    }
 
 private:
     std::string bytes_;

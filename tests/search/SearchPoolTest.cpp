@@ -264,3 +264,53 @@ TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)
     ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
     EXPECT_EQ(SearchPool::CoreWorkers(), std::clamp(CPU_COUNT(&saved), 1, 16));
 }
+
+// Finished results past the budget are held back whatever makes them large: rows of many empty cells,
+// wide title lines, one file of hits cut into pieces. The files are removed once the workers had time
+// to read ahead; what still comes back opened was read before.
+TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
+{
+    const std::string commas(5000, ',');
+    std::string emptyCells = "t\n", wideTitles(100000, 'a'), hits = "t\n";
+    for (int line = 0; line < 20; ++line)
+        emptyCells += commas + "\n";
+    for (size_t c = 1; c < wideTitles.size(); c += 2)
+        wideTitles[c] = ','; // 50,000 titles
+    while (hits.size() < (size_t{4} << 20))
+        hits += "rome\n";
+    struct Case {
+        const char* what;
+        const std::string& bytes;
+        int files;
+        uint64_t pieceBytes;
+    };
+    const Case cases[] = {
+        {"empty cells", emptyCells, 40, uint64_t{4} << 20},
+        {"wide titles", wideTitles, 40, uint64_t{4} << 20},
+        {"one file of hits", hits, 1, uint64_t{256} << 10},
+    };
+    constexpr int kWorkers = 4;
+    constexpr int64_t kBudget = int64_t{1} << 20;
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> files;
+        for (int k = 0; k < c.files; ++k)
+            files.push_back(dir.Write("f" + std::to_string(100 + k) + ".csv", c.bytes));
+        SearchPool pool(Plan("*"), files, 1 << 30, Shape(kWorkers, c.pieceBytes, 1024, kBudget));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (const std::string& file : files)
+            ASSERT_EQ(unlink(file.c_str()), 0);
+        int opened = 0, pieces = 0;
+        for (size_t k = 0; k < files.size(); ++k) {
+            bool last = false;
+            for (size_t p = 0; !last; ++p) {
+                const FileResult& r = pool.Take(k, p, [](int64_t) { return true; }, [] { return true; }, last);
+                ++pieces;
+                opened += r.opened ? 1 : 0;
+            }
+        }
+        // Each result here takes about the budget or more: the first, and one per worker that began
+        // before the budget was full.
+        EXPECT_LE(opened, 2 + kWorkers) << c.what << ", of " << pieces;
+    }
+}
