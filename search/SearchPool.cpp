@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -53,8 +54,12 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
         return;
     state_ = std::vector<FileState>(files_.size());
     threads_.reserve(static_cast<size_t>(workers_));
-    for (int i = 0; i < workers_; ++i)
-        threads_.emplace_back([this] { Work(); });
+    try {
+        for (int i = 0; i < workers_; ++i)
+            threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started search, or the caller alone when there are none.
+    }
 }
 
 SearchPool::~SearchPool()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -313,4 +314,40 @@ TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
         // before the budget was full.
         EXPECT_LE(opened, 2 + kWorkers) << c.what << ", of " << pieces;
     }
+}
+
+// When the system gives no thread (a limit on tasks), the search runs on the caller's thread and gives
+// what the plain loop gives, rather than ending the program.
+TEST(SearchPool, ASearchGoesOnWhenNoWorkerCanBeStarted)
+{
+    TempDir dir;
+    const RandomTree tree = WriteRandomTree(dir, "t", 11, 20, 3000);
+    const Transcript want = PlainLoop(Plan("rome"), tree.files, 1 << 30);
+    pthread_attr_t saved, unstartable;
+    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+    ASSERT_EQ(pthread_attr_init(&unstartable), 0);
+    // A stack no machine can give: every new thread fails to start.
+    ASSERT_EQ(pthread_attr_setstacksize(&unstartable, size_t{1} << 46), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&unstartable), 0);
+    bool started = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    std::unique_ptr<SearchPool> pool;
+    std::string thrown;
+    try {
+        if (!started)
+            pool = std::make_unique<SearchPool>(Plan("rome"), tree.files, 1 << 30, Shape(4, 1000));
+    } catch (const std::exception& e) {
+        thrown = e.what();
+    }
+    ASSERT_EQ(pthread_setattr_default_np(&saved), 0);
+    pthread_attr_destroy(&unstartable);
+    pthread_attr_destroy(&saved);
+    if (started)
+        GTEST_SKIP() << "threads start here whatever their stack";
+    ASSERT_EQ(thrown, "");
+    ExpectSame(Take(*pool, tree.files.size(), 1 << 30, [](int64_t) { return true; }), want, "no workers");
 }
