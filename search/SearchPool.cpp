@@ -1,10 +1,14 @@
 #include "search/SearchPool.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -14,6 +18,27 @@ constexpr int kMaxWorkers = 16;
 
 std::mutex g_shapeMutex;
 SearchPool::Shape g_windowShape;
+
+// True when the file's first line ends within its first `limit` bytes.
+bool FirstLineEndsWithin(const std::string& path, uint64_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char buf[65536];
+    bool found = false;
+    for (uint64_t seen = 0; !found && seen < limit;) {
+        const ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<uint64_t>(sizeof buf, limit - seen)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        found = std::memchr(buf, '\n', static_cast<size_t>(n)) != nullptr;
+        seen += static_cast<uint64_t>(n);
+    }
+    ::close(fd);
+    return found;
+}
 
 } // namespace
 
@@ -199,6 +224,10 @@ void SearchPool::Work()
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
                 pieces = static_cast<size_t>((static_cast<uint64_t>(st.st_size) - 1) / shape_.pieceBytes + 1);
+            // Each piece reads the first line again for its delimiter: a file whose first line is
+            // longer than a piece (or 64 KiB) is searched whole, read once.
+            if (pieces > 1 && !FirstLineEndsWithin(path, std::max<uint64_t>(shape_.pieceBytes, 64 << 10)))
+                pieces = 1;
             state.pieces.store(pieces);
             if (pieces > 1) { // others may begin the later pieces now
                 std::lock_guard<std::mutex> lock(mutex_);

@@ -351,3 +351,34 @@ TEST(SearchPool, ASearchGoesOnWhenNoWorkerCanBeStarted)
     ASSERT_EQ(thrown, "");
     ExpectSame(Take(*pool, tree.files.size(), 1 << 30, [](int64_t) { return true; }), want, "no workers");
 }
+
+// Every piece of a cut file reads the file's first line again, so a file whose first line is longer
+// than a piece (one without any line end, say) is searched whole: no worker reads it again.
+TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
+{
+    TempDir dir;
+    const std::string longLine(100000, 'a');
+    std::string body;
+    for (int k = 0; k < 3000; ++k)
+        body += "rome," + std::to_string(k) + "\n";
+    const std::vector<std::string> files = {
+        dir.Write("long-title.csv", longLine + "\n" + body),
+        dir.Write("no-line-end.csv", longLine + longLine),
+        dir.Write("short-title.csv", "t,n\n" + body),
+    };
+    const Transcript want = PlainLoop(Plan("rome"), files, 1 << 30);
+    const auto shape = Shape(4, 1024);
+    ExpectSame(Pooled(Plan("rome"), files, 1 << 30, shape), want, Describe(shape, 1 << 30));
+    SearchPool pool(Plan("rome"), files, 1 << 30, shape);
+    std::vector<size_t> pieces;
+    for (size_t k = 0; k < files.size(); ++k) {
+        bool last = false;
+        size_t p = 0;
+        while (!last)
+            pool.Take(k, p++, [](int64_t) { return true; }, [] { return true; }, last);
+        pieces.push_back(p);
+    }
+    EXPECT_EQ(pieces[0], 1u);
+    EXPECT_EQ(pieces[1], 1u);
+    EXPECT_GT(pieces[2], 1u);
+}
