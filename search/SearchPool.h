@@ -1,7 +1,8 @@
 #pragma once
 // Searches a list of files on worker threads, one per core, ahead of the caller, and hands the results
 // back strictly in list order, a piece of a file at a time. Files larger than a piece are cut into
-// pieces at plain byte offsets; the searcher finds the line starts. With one worker it searches on the
+// pieces at plain byte offsets, unless their first line is longer than a piece; the searcher finds the
+// line starts. With one worker it searches on the
 // caller's thread instead, whole files at a time, exactly as a plain loop over FileSearcher would.
 //
 // The caller (one thread) takes file 0's pieces from 0 up to the one marked last, then file 1's, and so
