@@ -3,6 +3,7 @@
 #include "kit/core/CodePage.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
+#include "search/FileSearcher.h"
 
 #include <QTimer>
 
@@ -161,14 +162,23 @@ TEST_F(SearchCommand, FolderLimitReport)
 
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
-    const std::string first = dir.Write("only.csv", "N\n1\n2\n3\n");
+    // The cancel test comes after each stretch of lines the searcher reads: lines of 7 bytes here.
+    std::string bytes = "N\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::string first = dir.Write("a.csv", bytes);
+    dir.Write("b.csv", "N\n1\n");
     kit::Progress::CancelAfterTests(2);
     Search("*");
     kit::Progress::CancelAfterTests(0);
+    const int64_t read = 2 * ((FileSearcher::kPollBytes + 6) / 7);
+    EXPECT_EQ(w.recordssearched, read);
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 5u); // file row, titles, lines 2 and 3, closing row
-    EXPECT_EQ(rows[3][0], "3");
-    EXPECT_EQ(w.recordssearched, 2);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(read) + 3); // file row, titles, the lines read, closing row
+    EXPECT_EQ(rows[2][0], "2");
+    EXPECT_EQ(rows[2][1], "100000");
+    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][0], std::to_string(read + 1));
+    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][1], std::to_string(100000 + read - 1));
     EXPECT_EQ(w.currentfile, first);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.cancelled);

@@ -98,20 +98,33 @@ TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
     EXPECT_EQ(r.titles, std::vector<std::string>{"n"});
 }
 
-TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatLine)
+TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
 {
+    // Lines of 7 bytes: the fast path polls after the lines that start in each kPollBytes, the
+    // reference path after every line.
     TempDir dir;
-    const std::string file = dir.Write("f.csv", "n\n1\n2\n3\n");
-    FileSearcher s(Plan("*"));
-    FileResult r;
-    int polls = 0;
-    ASSERT_TRUE(s.Search(file, FilePiece(), r, [&](int64_t hits) {
-        EXPECT_EQ(hits, polls + 1);
-        return ++polls < 2;
-    }));
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.records, 2);
-    EXPECT_EQ(r.rows.GetRowCount(), 2u);
+    std::string bytes = "n\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::string file = dir.Write("f.csv", bytes);
+    const int64_t stretch = (FileSearcher::kPollBytes + 6) / 7;
+    for (const auto& [path, expected] : {std::pair{FileSearcher::Path::Fast, 2 * stretch},
+                                         std::pair{FileSearcher::Path::Reference, int64_t{2}}}) {
+        FileSearcher s(Plan("*"), path);
+        FileResult r;
+        int polls = 0;
+        int64_t lastHits = -1;
+        ASSERT_TRUE(s.Search(file, FilePiece(), r, [&](int64_t hits) {
+            lastHits = hits;
+            return ++polls < 2;
+        }));
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.records, expected);
+        EXPECT_EQ(r.hits, expected);
+        EXPECT_EQ(lastHits, expected);
+        EXPECT_EQ(static_cast<int64_t>(r.rows.GetRowCount()), expected);
+        EXPECT_EQ(r.lines.back(), expected - 1);
+    }
 }
 
 TEST(FileSearcher, AFileThatCannotBeOpenedGivesNothing)
