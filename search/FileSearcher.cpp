@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kFirstBuffer = 256 * 1024;
+constexpr size_t kFirstBuffer = 16 * FileSearcher::kReadBytes;
 }
 
 FileSearcher::FileSearcher(const SearchPlan& plan, Path path)
@@ -83,27 +83,27 @@ bool FileSearcher::SearchByLine(const FilePiece& piece, FileResult& out, const P
     return true;
 }
 
-// Reads more of the file behind the unread bytes, moving them to the front first and growing the
-// buffer when they fill it. False at the end of the file.
-bool FileSearcher::Refill()
+// Reads up to kReadBytes more behind the unread bytes, which move to the front first: reads then land
+// on the same few pages, still in the cache when their lines are searched. The buffer grows only for a
+// line longer than it. False at the end of the file.
+bool FileSearcher::ReadMore()
 {
     if (eof_)
         return false;
-    if (pos_ > 0) {
+    if (cap_ - end_ < kReadBytes && pos_ > 0) {
         std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         base_ += pos_;
         pos_ = 0;
     }
-    if (end_ == cap_) {
-        const size_t cap = std::max(kFirstBuffer, cap_ * 2);
+    if (cap_ - end_ < kReadBytes) {
+        const size_t cap = cap_ * 2;
         std::unique_ptr<char[]> grown(new char[cap]); // left uninitialised: only read bytes are looked at
-        if (end_)
-            std::memcpy(grown.get(), buf_.get(), end_);
+        std::memcpy(grown.get(), buf_.get(), end_);
         buf_ = std::move(grown);
         cap_ = cap;
     }
-    const size_t got = in_.Read(buf_.get() + end_, cap_ - end_);
+    const size_t got = in_.Read(buf_.get() + end_, kReadBytes);
     if (got == 0) {
         eof_ = true;
         return false;
@@ -112,20 +112,17 @@ bool FileSearcher::Refill()
     return true;
 }
 
-// The offset of the line feed that ends the line holding byte from, reading on as needed; end_ when
-// the file ends first.
-size_t FileSearcher::LineEnd(size_t from)
+// The offset of the line feed that ends the unread line at pos_, reading on as needed; end_ when the
+// file ends first.
+size_t FileSearcher::LineEnd()
 {
+    size_t seen = 0; // bytes after pos_ known to hold no line feed
     for (;;) {
-        if (from < end_) {
-            if (const void* lf = std::memchr(buf_.get() + from, '\n', end_ - from))
-                return static_cast<size_t>(static_cast<const char*>(lf) - buf_.get());
-        }
-        const size_t read = from - pos_; // Refill moves the unread bytes to the front
-        const size_t seen = end_ - pos_;
-        if (!Refill())
+        if (const void* lf = std::memchr(buf_.get() + pos_ + seen, '\n', end_ - pos_ - seen))
+            return static_cast<size_t>(static_cast<const char*>(lf) - buf_.get());
+        seen = end_ - pos_;
+        if (!ReadMore())
             return end_;
-        from = pos_ + std::max(read, seen);
     }
 }
 
@@ -150,8 +147,8 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
     pos_ = end_ = 0;
     base_ = 0;
     eof_ = false;
-    size_t lf = LineEnd(0);
-    const std::string_view titles = LineAt(0, lf);
+    size_t lf = LineEnd();
+    const std::string_view titles = LineAt(pos_, lf);
     delim_ = CsvDelimiter(titles);
     if (piece.begin == 0) {
         split_.Split(titles, delim_);
@@ -165,26 +162,26 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
         pos_ = end_ = 0;
         base_ = piece.begin - 1;
         eof_ = false;
-        lf = LineEnd(0);
+        lf = LineEnd();
         pos_ = std::min(lf + 1, end_);
     }
-    for (;;) {
-        if (pos_ == end_ && !Refill())
-            break;
-        if (base_ + pos_ >= piece.end)
-            break;
-        // The lines that start in [pos_, want): as many as start in kPollBytes, and none past the piece.
-        size_t want = pos_ + kPollBytes;
-        if (piece.end - base_ < want)
-            want = static_cast<size_t>(piece.end - base_);
-        if (want > end_ && Refill())
+    // Each round takes the whole lines that the last read completed.
+    while (base_ + pos_ < piece.end) {
+        const char* b = buf_.get();
+        const void* last = pos_ < end_ ? memrchr(b + pos_, '\n', end_ - pos_) : nullptr;
+        size_t stop = last ? static_cast<size_t>(static_cast<const char*>(last) - b) + 1 : end_;
+        if (!last && !eof_) { // ReadMore may move the buffer: look again
+            ReadMore();
             continue;
-        want = std::min(want, end_);
-        const void* last = std::memchr(buf_.get() + want - 1, '\n', end_ - (want - 1));
-        if (!last && Refill())
-            continue;
-        const size_t stop = last ? static_cast<size_t>(static_cast<const char*>(last) - buf_.get()) + 1 : end_;
-        Slice(pos_, stop, !last, piece, out);
+        }
+        if (pos_ == end_)
+            break;
+        if (base_ + stop > piece.end) { // the lines that start before the piece's end
+            const size_t from = static_cast<size_t>(piece.end - base_) - 1;
+            const void* lf2 = std::memchr(b + from, '\n', stop - from);
+            stop = lf2 ? static_cast<size_t>(static_cast<const char*>(lf2) - b) + 1 : stop;
+        }
+        Slice(pos_, stop, b[stop - 1] != '\n', piece, out);
         pos_ = stop;
         if (!poll(out.hits)) {
             out.stopped = true;

@@ -23,10 +23,11 @@
 class FileSearcher {
 public:
     // Called with the hits of the piece so far, after each stretch of lines read; returns false to stop
-    // reading. The fast path calls it after every kPollBytes bytes of data lines (and the rest of the
-    // line that crosses that mark) and after the piece's last line; the reference path after every line.
+    // reading. The fast path reads kReadBytes at a time (small enough to stay in the cache while its
+    // lines are searched) and calls it after the lines each read completes; the reference path after
+    // every line.
     using Poll = std::function<bool(int64_t hits)>;
-    static constexpr size_t kPollBytes = 64 * 1024;
+    static constexpr size_t kReadBytes = 64 * 1024;
     enum class Path { Fast, Reference };
 
     explicit FileSearcher(const SearchPlan& plan, Path path = Path::Fast);
@@ -40,8 +41,8 @@ private:
     bool SearchByLine(const FilePiece& piece, FileResult& out, const Poll& poll);
     bool SearchByBlock(const FilePiece& piece, FileResult& out, const Poll& poll);
     const std::string& ReadLine();
-    bool Refill();
-    size_t LineEnd(size_t from);
+    bool ReadMore();
+    size_t LineEnd();
     std::string_view LineAt(size_t begin, size_t end);
     void Slice(size_t begin, size_t end, bool tail, const FilePiece& piece, FileResult& out);
     void FullLine(size_t begin, size_t end, const FilePiece& piece, FileResult& out, bool known);

@@ -1,6 +1,6 @@
 #include "search/LinePrefilter.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +24,64 @@ bool EqualCaseless(const char* p, const std::string& needle)
         if (LowerAscii(p[j]) != needle[j])
             return false;
     return true;
+}
+
+// The first round of 64 places from i on, below stop - 63, where the needle's first and last bytes both
+// stand (letters folded by setting bit 5); its places as a mask in mask, bit k for place i + k. Gives
+// the round's start, or the first i from which fewer than 64 places are left (mask 0).
+using ScanFn = size_t (*)(const char* p, size_t i, size_t stop, size_t m, char first, char last, uint64_t& mask);
+
+size_t ScanSse2(const char* p, size_t i, size_t stop, size_t m, char first, char last, uint64_t& mask)
+{
+    const __m128i firstMask = _mm_set1_epi8(IsLowerLetter(first) ? 0x20 : 0);
+    const __m128i lastMask = _mm_set1_epi8(IsLowerLetter(last) ? 0x20 : 0);
+    const __m128i firstByte = _mm_set1_epi8(first), lastByte = _mm_set1_epi8(last);
+    auto places16 = [&](const char* q) -> uint64_t {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + m - 1));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
+                                                                    _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), lastByte))));
+    };
+    for (; i + 64 <= stop; i += 64) {
+        mask = places16(p + i) | places16(p + i + 16) << 16 | places16(p + i + 32) << 32 | places16(p + i + 48) << 48;
+        if (mask)
+            return i;
+    }
+    mask = 0;
+    return i;
+}
+
+// The same with AVX2, chosen at run time where the processor has it. No lambda: it would not share the
+// function's target.
+__attribute__((target("avx2"))) size_t ScanAvx2(const char* p, size_t i, size_t stop, size_t m, char first,
+                                                char last, uint64_t& mask)
+{
+    const __m256i firstMask = _mm256_set1_epi8(IsLowerLetter(first) ? 0x20 : 0);
+    const __m256i lastMask = _mm256_set1_epi8(IsLowerLetter(last) ? 0x20 : 0);
+    const __m256i firstByte = _mm256_set1_epi8(first), lastByte = _mm256_set1_epi8(last);
+    for (; i + 64 <= stop; i += 64) {
+        const char* q = p + i;
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + m - 1));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32 + m - 1));
+        const __m256i e0 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a0, firstMask), firstByte),
+                                            _mm256_cmpeq_epi8(_mm256_or_si256(b0, lastMask), lastByte));
+        const __m256i e1 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a1, firstMask), firstByte),
+                                            _mm256_cmpeq_epi8(_mm256_or_si256(b1, lastMask), lastByte));
+        if (_mm256_testz_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e0, e1)))
+            continue;
+        mask = static_cast<uint32_t>(_mm256_movemask_epi8(e0))
+            | static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(e1))) << 32;
+        return i;
+    }
+    mask = 0;
+    return i;
+}
+
+ScanFn ChooseScan()
+{
+    return __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
 }
 
 } // namespace
@@ -64,33 +122,28 @@ bool LinePrefilter::Find(const char* p, size_t n, std::vector<size_t>& hits) con
     return true;
 }
 
-// Compares the needle's first and last bytes at 16 places at once (letters folded by setting bit 5),
-// then checks the places that pass; after a hit the rest of its line is skipped.
+// Checks the places the scan gives; after a hit the rest of its line is skipped.
 void LinePrefilter::FindNeedle(const char* p, size_t n, const std::string& needle, std::vector<size_t>& hits) const
 {
+    static const ScanFn scan = ChooseScan();
     const size_t m = needle.size();
     if (m > n)
         return;
-    const char first = needle.front(), last = needle.back();
-    const __m128i firstMask = _mm_set1_epi8(IsLowerLetter(first) ? 0x20 : 0);
-    const __m128i lastMask = _mm_set1_epi8(IsLowerLetter(last) ? 0x20 : 0);
-    const __m128i firstByte = _mm_set1_epi8(first), lastByte = _mm_set1_epi8(last);
-    size_t i = 0;
     const size_t stop = n - m + 1; // places a hit can start
     auto hitAt = [&](size_t at) {
         hits.push_back(at);
         const void* lf = std::memchr(p + at, '\n', n - at);
         return lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) + 1 : n;
     };
-    while (i + 16 <= stop) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
-        const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), firstByte),
-                                         _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), lastByte));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
-        size_t next = i + 16;
+    size_t i = 0;
+    for (;;) {
+        uint64_t mask = 0;
+        i = scan(p, i, stop, m, needle.front(), needle.back(), mask);
+        if (!mask)
+            break;
+        size_t next = i + 64;
         while (mask) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+            const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
             if (EqualCaseless(p + at, needle)) {
                 next = hitAt(at);
                 break;
@@ -100,7 +153,7 @@ void LinePrefilter::FindNeedle(const char* p, size_t n, const std::string& needl
         i = next;
     }
     while (i < stop) {
-        if (LowerAscii(p[i]) == first && EqualCaseless(p + i, needle))
+        if (LowerAscii(p[i]) == needle.front() && EqualCaseless(p + i, needle))
             i = hitAt(i);
         else
             ++i;

@@ -162,7 +162,7 @@ TEST_F(SearchCommand, FolderLimitReport)
 
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
-    // The cancel test comes after each stretch of lines the searcher reads: lines of 7 bytes here.
+    // The cancel test comes after the lines each read of the searcher completes: lines of 7 bytes here.
     std::string bytes = "N\n";
     for (int i = 0; i < 40000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
@@ -171,8 +171,9 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     kit::Progress::CancelAfterTests(2);
     Search("*");
     kit::Progress::CancelAfterTests(0);
-    const int64_t read = 2 * ((FileSearcher::kPollBytes + 6) / 7);
-    EXPECT_EQ(w.recordssearched, read);
+    const int64_t read = w.recordssearched; // the lines the first two reads completed
+    EXPECT_GE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) - 1);
+    EXPECT_LE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) + 1);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), static_cast<size_t>(read) + 3); // file row, titles, the lines read, closing row
     EXPECT_EQ(rows[2][0], "2");

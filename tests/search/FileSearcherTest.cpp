@@ -100,16 +100,15 @@ TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
 
 TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
 {
-    // Lines of 7 bytes: the fast path polls after the lines that start in each kPollBytes, the
+    // Lines of 7 bytes: the fast path polls after the lines each read of kReadBytes completes, the
     // reference path after every line.
     TempDir dir;
     std::string bytes = "n\n";
     for (int i = 0; i < 40000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
     const std::string file = dir.Write("f.csv", bytes);
-    const int64_t stretch = (FileSearcher::kPollBytes + 6) / 7;
-    for (const auto& [path, expected] : {std::pair{FileSearcher::Path::Fast, 2 * stretch},
-                                         std::pair{FileSearcher::Path::Reference, int64_t{2}}}) {
+    const int64_t stretch = FileSearcher::kReadBytes / 7;
+    for (const auto path : {FileSearcher::Path::Fast, FileSearcher::Path::Reference}) {
         FileSearcher s(Plan("*"), path);
         FileResult r;
         int polls = 0;
@@ -119,11 +118,19 @@ TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
             return ++polls < 2;
         }));
         EXPECT_TRUE(r.stopped);
-        EXPECT_EQ(r.records, expected);
-        EXPECT_EQ(r.hits, expected);
-        EXPECT_EQ(lastHits, expected);
-        EXPECT_EQ(static_cast<int64_t>(r.rows.GetRowCount()), expected);
-        EXPECT_EQ(r.lines.back(), expected - 1);
+        if (path == FileSearcher::Path::Fast) {
+            EXPECT_GE(r.records, 2 * stretch - 1);
+            EXPECT_LE(r.records, 2 * stretch + 1);
+        } else {
+            EXPECT_EQ(r.records, 2);
+        }
+        EXPECT_EQ(r.hits, r.records);
+        EXPECT_EQ(lastHits, r.records);
+        ASSERT_EQ(static_cast<int64_t>(r.rows.GetRowCount()), r.records);
+        EXPECT_EQ(r.lines.back(), r.records - 1);
+        std::vector<std::string_view> cells;
+        r.rows.GetRow(r.rows.GetRowCount() - 1, cells);
+        EXPECT_EQ(cells, std::vector<std::string_view>{std::to_string(100000 + r.records - 1)});
     }
 }
 
