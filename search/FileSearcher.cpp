@@ -19,7 +19,7 @@ FileSearcher::FileSearcher(const SearchPlan& plan, Path path)
     if (path_ == Path::Reference)
         terms_ = kit::Split(plan.criteria, ",", true);
     else if (!plan_.systemCharset) // converted lines are no longer the bytes the prefilter would see
-        prefilter_ = LinePrefilter(lines_.Anchors(), lines_.QuotesJoin());
+        prefilter_ = LinePrefilter(lines_.Anchors(), lines_.QuotesJoin(), lines_.NonAsciiLines());
 }
 
 bool FileSearcher::Search(const std::string& nativepath, const FilePiece& piece, FileResult& out, const Poll& poll)
@@ -241,8 +241,11 @@ void FileSearcher::FullLine(size_t begin, size_t end, const FilePiece& piece, Fi
         ++out.hits;
         return;
     }
-    split_.Split(LineAt(begin, end), delim_);
-    if (!known && !lines_.Matches(split_.Lowered()))
+    const std::string_view line = LineAt(begin, end);
+    if (!known && !lines_.LineMayMatch(line))
+        return;
+    split_.Split(line, delim_);
+    if (!known && !lines_.Matches(split_))
         return;
     if (out.hits++ < piece.keepRows) {
         out.rows.BeginRow();

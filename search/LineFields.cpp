@@ -79,32 +79,45 @@ void LineFields::Close(const char* begin, const char* end, bool nul)
     fields_.push_back(t);
 }
 
+// Appends the field lower-cased to out; false, with nothing appended, when lower-casing keeps it.
+bool LineFields::LowerInto(std::string_view f, std::string& out)
+{
+    unsigned char any = 0;
+    bool upper = false;
+    for (char c : f) {
+        any |= static_cast<unsigned char>(c);
+        upper |= c >= 'A' && c <= 'Z';
+    }
+    if (any < 0x80 && !upper)
+        return false;
+    const size_t offset = out.size();
+    if (any < 0x80) {
+        out.resize(offset + f.size());
+        char* o = out.data() + offset;
+        for (size_t i = 0; i < f.size(); ++i)
+            o[i] = f[i] >= 'A' && f[i] <= 'Z' ? static_cast<char>(f[i] + 32) : f[i];
+    } else {
+        kit::ToLowerInto(f, scratch_);
+        out += scratch_;
+    }
+    return true;
+}
+
+std::string_view LineFields::LoweredField(size_t k)
+{
+    one_.clear();
+    return LowerInto(fields_[k], one_) ? std::string_view(one_) : fields_[k];
+}
+
 const std::vector<std::string_view>& LineFields::Lowered()
 {
     lowered_.assign(fields_.begin(), fields_.end());
     lowers_.clear();
     at_.clear();
     for (size_t k = 0; k < fields_.size(); ++k) {
-        const std::string_view f = fields_[k];
-        unsigned char any = 0;
-        bool upper = false;
-        for (char c : f) {
-            any |= static_cast<unsigned char>(c);
-            upper |= c >= 'A' && c <= 'Z';
-        }
-        if (any < 0x80 && !upper)
-            continue;
         const size_t offset = lowers_.size();
-        if (any < 0x80) {
-            lowers_.resize(offset + f.size());
-            char* o = lowers_.data() + offset;
-            for (size_t i = 0; i < f.size(); ++i)
-                o[i] = f[i] >= 'A' && f[i] <= 'Z' ? static_cast<char>(f[i] + 32) : f[i];
-        } else {
-            kit::ToLowerInto(f, scratch_);
-            lowers_ += scratch_;
-        }
-        at_.insert(at_.end(), {k, offset, lowers_.size() - offset});
+        if (LowerInto(fields_[k], lowers_))
+            at_.insert(at_.end(), {k, offset, lowers_.size() - offset});
     }
     // lowers_ has stopped growing: its views can be made now.
     for (size_t j = 0; j < at_.size(); j += 3)

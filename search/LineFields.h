@@ -14,12 +14,16 @@ public:
     const std::vector<std::string_view>& Fields() const { return fields_; }
     // The same fields lower-cased as kit::ToLower does.
     const std::vector<std::string_view>& Lowered();
+    // Field k lower-cased; valid until the next call.
+    std::string_view LoweredField(size_t k);
 
 private:
     void Close(const char* begin, const char* end, bool nul);
+    // The field lower-cased into out at offset; false (out untouched) when lower-casing keeps it as it is.
+    bool LowerInto(std::string_view f, std::string& out);
 
     std::vector<std::string_view> fields_, lowered_;
     std::string copies_;  // reserved to the line's size, so views into it stay put while a line is split
-    std::string lowers_, scratch_;
+    std::string lowers_, scratch_, one_;
     std::vector<size_t> at_; // lowered_ entries that point into lowers_: index, offset, size
 };

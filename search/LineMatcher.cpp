@@ -87,6 +87,9 @@ void LineMatcher::Prepare(const std::string& text)
         t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
+        else if (kind_ == Kind::Soundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
+            // A field's code, of the same length, begins with the field's first byte upper-cased.
+            t.anchor.assign(1, t.needle[0] >= 'A' && t.needle[0] <= 'Z' ? static_cast<char>(t.needle[0] + 32) : t.needle[0]);
         if (kind_ == Kind::Metaphone && kit::IsAscii(t.needle)) {
             t.filtered = true;
             for (char c : t.needle) {
@@ -159,12 +162,13 @@ void LineMatcher::ChooseAnchors()
     }
 }
 
-bool LineMatcher::Matches(const std::vector<std::string_view>& fields)
+bool LineMatcher::Matches(LineFields& line)
 {
     if (decided_)
         return answer_;
     if (kind_ == Kind::Soundex || kind_ == Kind::Metaphone)
-        return MatchesPhonetic(fields);
+        return MatchesPhonetic(line);
+    const std::vector<std::string_view>& fields = line.Lowered();
     for (const Term& t : tests_) {
         const bool ok = TermSucceeds(t, fields);
         if (ok != all_)
@@ -266,15 +270,17 @@ bool LineMatcher::PreparedTest(const Term& t, const std::vector<std::string_view
     return scratch_.find(Barred(t.needle, kind_ == Kind::Exact)) != std::string::npos;
 }
 
-bool LineMatcher::MatchesPhonetic(const std::vector<std::string_view>& fields)
+bool LineMatcher::MatchesPhonetic(LineFields& line)
 {
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
-    for (std::string_view field : fields) {
-        // Both sound codes code a field without its white space.
-        const std::string_view word = kit::TrimView(field);
-        if (!MayMatch(word))
+    const std::vector<std::string_view>& fields = line.Fields();
+    for (size_t k = 0; k < fields.size(); ++k) {
+        // Both sound codes code a field without its white space. The filter looks at the field before
+        // lower-casing, which keeps white space and ASCII letters but for their case.
+        if (!MayMatch(kit::TrimView(fields[k])))
             continue;
+        const std::string_view word = kit::TrimView(line.LoweredField(k));
         if (kind_ == Kind::Soundex)
             SoundexCodeInto(word, codelength_, work_, code_);
         else
@@ -287,6 +293,31 @@ bool LineMatcher::MatchesPhonetic(const std::vector<std::string_view>& fields)
             done_[j] = 1;
         }
     }
+    return false;
+}
+
+bool LineMatcher::LineMayMatch(std::string_view line)
+{
+    if (kind_ != Kind::Soundex && kind_ != Kind::Metaphone)
+        return true;
+    // The split only drops bytes, so the line holds every byte of every field.
+    if (decided_)
+        return answer_;
+    std::fill(done_.begin(), done_.end(), 0);
+    if (kind_ == Kind::Metaphone)
+        return MayMatch(line);
+    // A field's Soundex code begins with its first byte that is not white space, upper-cased.
+    unsigned char any = 0;
+    bool first[256] = {};
+    for (char c : line) {
+        any |= static_cast<unsigned char>(c);
+        first[static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)] = true;
+    }
+    if (any >= 0x80)
+        return true;
+    for (const Term& t : tests_)
+        if (first[static_cast<unsigned char>(t.needle[0])])
+            return true;
     return false;
 }
 

@@ -3,6 +3,8 @@
 // a line's fields as split (each already lower-cased) instead of on its row text: no row text is built,
 // and Starts With and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
+#include "search/LineFields.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +19,11 @@ public:
     // True when every line has the same answer, Answer(), whatever it holds.
     bool Decided() const { return decided_; }
     bool Answer() const { return answer_; }
-    // True when the line whose lower-cased fields these are matches. fields is not empty.
-    bool Matches(const std::vector<std::string_view>& fields);
+    // True when the split line matches.
+    bool Matches(LineFields& line);
+    // False when the line, as the split will read it, cannot match: the sound-code lookups need bytes
+    // in it that can give their codes. Always true for the text lookups.
+    bool LineMayMatch(std::string_view line);
 
     // What the raw bytes of a line that can match must hold, compared without regard to ASCII case:
     // in mode Any one of the anchors, in mode All the one anchor. Empty when no such text is known.
@@ -27,6 +32,9 @@ public:
     // True when the full path drops double quotes between the bytes an anchor is sought in (Starts
     // With and Exact Match remove every quote), so quotes inside a line can join an anchor's parts.
     bool QuotesJoin() const { return quotesJoin_; }
+    // True when a line holding a byte outside ASCII can match without an anchor (Soundex: such bytes
+    // can begin a field's code).
+    bool NonAsciiLines() const { return kind_ == Kind::Soundex; }
 
 private:
     enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
@@ -58,7 +66,7 @@ private:
     bool TermSucceeds(const Term& t, const std::vector<std::string_view>& fields);
     bool SegmentTest(const Term& t, const std::vector<std::string_view>& fields);
     bool PreparedTest(const Term& t, const std::vector<std::string_view>& fields);
-    bool MatchesPhonetic(const std::vector<std::string_view>& fields);
+    bool MatchesPhonetic(LineFields& line);
     bool MayMatch(std::string_view word) const;
 
     Kind kind_;

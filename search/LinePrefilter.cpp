@@ -79,14 +79,54 @@ __attribute__((target("avx2"))) size_t ScanAvx2(const char* p, size_t i, size_t 
     return i;
 }
 
-ScanFn ChooseScan()
+// The first round of 64 bytes from i on, below n - 63, holding a byte outside ASCII; its bytes as a
+// mask as above.
+using HighFn = size_t (*)(const char* p, size_t i, size_t n, uint64_t& mask);
+
+size_t HighSse2(const char* p, size_t i, size_t n, uint64_t& mask)
 {
-    return __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48));
+        if (!_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
+            continue;
+        mask = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(a)))
+            | static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(b))) << 16
+            | static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(c))) << 32
+            | static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(d))) << 48;
+        return i;
+    }
+    mask = 0;
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t HighAvx2(const char* p, size_t i, size_t n, uint64_t& mask)
+{
+    for (; i + 64 <= n; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+        if (!_mm256_movemask_epi8(_mm256_or_si256(a, b)))
+            continue;
+        mask = static_cast<uint32_t>(_mm256_movemask_epi8(a))
+            | static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(b))) << 32;
+        return i;
+    }
+    mask = 0;
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 
 } // namespace
 
-LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin) : quotesJoin_(quotesJoin)
+LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii)
+    : quotesJoin_(quotesJoin), nonAscii_(nonAscii)
 {
     bool dotted = false;
     for (const std::string& a : anchors) {
@@ -117,7 +157,9 @@ bool LinePrefilter::Find(const char* p, size_t n, std::vector<size_t>& hits) con
         FindNeedle(p, n, needle, hits);
     if (quotesJoin_)
         FindJoins(p, n, hits);
-    if (needles_.size() > 1 || quotesJoin_)
+    if (nonAscii_)
+        FindNonAscii(p, n, hits);
+    if (needles_.size() > 1 || quotesJoin_ || nonAscii_)
         std::sort(hits.begin(), hits.end());
     return true;
 }
@@ -125,7 +167,7 @@ bool LinePrefilter::Find(const char* p, size_t n, std::vector<size_t>& hits) con
 // Checks the places the scan gives; after a hit the rest of its line is skipped.
 void LinePrefilter::FindNeedle(const char* p, size_t n, const std::string& needle, std::vector<size_t>& hits) const
 {
-    static const ScanFn scan = ChooseScan();
+    const ScanFn scan = HasAvx2() ? ScanAvx2 : ScanSse2;
     const size_t m = needle.size();
     if (m > n)
         return;
@@ -154,6 +196,30 @@ void LinePrefilter::FindNeedle(const char* p, size_t n, const std::string& needl
     }
     while (i < stop) {
         if (LowerAscii(p[i]) == needle.front() && EqualCaseless(p + i, needle))
+            i = hitAt(i);
+        else
+            ++i;
+    }
+}
+
+void LinePrefilter::FindNonAscii(const char* p, size_t n, std::vector<size_t>& hits) const
+{
+    const HighFn high = HasAvx2() ? HighAvx2 : HighSse2;
+    size_t i = 0;
+    auto hitAt = [&](size_t at) {
+        hits.push_back(at);
+        const void* lf = std::memchr(p + at, '\n', n - at);
+        return lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) + 1 : n;
+    };
+    for (;;) {
+        uint64_t mask = 0;
+        i = high(p, i, n, mask);
+        if (!mask)
+            break;
+        i = hitAt(i + static_cast<size_t>(__builtin_ctzll(mask)));
+    }
+    while (i < n) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
             i = hitAt(i);
         else
             ++i;

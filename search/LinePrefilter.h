@@ -15,7 +15,8 @@
 class LinePrefilter {
 public:
     LinePrefilter() = default;
-    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin);
+    // nonAscii: lines holding a byte outside ASCII are candidates too.
+    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false);
     bool Active() const { return !needles_.empty(); }
     // Offsets in [0, n) of bytes on lines that may match, ascending, several on one line possible.
     // False when every line must be taken.
@@ -24,9 +25,11 @@ public:
 private:
     void FindNeedle(const char* p, size_t n, const std::string& needle, std::vector<size_t>& hits) const;
     void FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const;
+    void FindNonAscii(const char* p, size_t n, std::vector<size_t>& hits) const;
 
     std::vector<std::string> needles_;
     bool quotesJoin_ = false;
+    bool nonAscii_ = false;
     bool joinBytes_[256] = {};
 };
 
