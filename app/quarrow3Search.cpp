@@ -31,34 +31,30 @@ FolderScan MakeScan(quarrow3& w)
 }
 
 // Writes one file's block at row r; r stays on the closing empty row, which the next block overwrites.
-void WriteBlock(kit::GridCtrl& grid, const std::string& file, const FileResult& result, int& r)
+// The file's rows move into the grid, so result is left without rows.
+void WriteBlock(kit::GridCtrl& grid, const std::string& file, FileResult& result, int& r)
 {
     grid.SetColumnColor(0, kNumberColColor);
     std::vector<std::string_view> cells;
-    auto put = [&]() {
-        if (grid.GetColumnCount() < static_cast<int>(cells.size()))
-            grid.AddColumns(static_cast<int>(cells.size()) - grid.GetColumnCount(), 120);
-        grid.SetRow(r, cells);
+    auto widen = [&](size_t count) {
+        if (grid.GetColumnCount() < static_cast<int>(count))
+            grid.AddColumns(static_cast<int>(count) - grid.GetColumnCount(), 120);
     };
     const std::string fileCell = "found in: " + file;
     cells.assign(result.titles.size() + 1, " ");
     cells[0] = fileCell;
-    put();
+    widen(cells.size());
+    grid.SetRow(r, cells);
     grid.SetRowColor(r++, kFileRowColor);
     cells.assign(1, "Row No.");
     cells.insert(cells.end(), result.titles.begin(), result.titles.end());
-    put();
+    widen(cells.size());
+    grid.SetRow(r, cells);
     grid.SetRowColor(r++, kTitleRowColor);
-    std::string number;
-    std::vector<std::string_view> fields;
-    for (size_t j = 0; j < result.rows.GetRowCount(); ++j) {
-        result.rows.GetRow(j, fields);
-        number = std::to_string(result.lines[j] + 2); // the title is line 1
-        cells.assign(1, number);
-        cells.insert(cells.end(), fields.begin(), fields.end());
-        put();
-        ++r;
-    }
+    const int count = static_cast<int>(result.rows.GetRowCount());
+    widen(result.rows.GetMaxCells() + 1);
+    grid.AppendRows(r, result.rows, result.lines, 2); // the title is line 1
+    r += count;
     const std::vector<std::string_view> empty(static_cast<size_t>(grid.GetColumnCount()));
     grid.SetRow(r, empty);
 }

@@ -70,9 +70,8 @@ bool FileSearcher::SearchByLine(const FilePiece& piece, FileResult& out, const P
             hit = LookupByKind(plan_.lookup, rowtext_, terms_, plan_.mode, plan_.codelength);
         }
         if (hit && out.hits++ < piece.keepRows) {
-            out.rows.BeginRow();
-            for (size_t t = 0; t < count; ++t)
-                out.rows.AddCell(fields_[t]);
+            cells_.assign(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(count));
+            out.rows.AddRow(cells_);
             out.lines.push_back(out.records - 1);
         }
         if (!poll(out.hits)) {
@@ -248,9 +247,7 @@ void FileSearcher::FullLine(size_t begin, size_t end, const FilePiece& piece, Fi
     if (!known && !lines_.Matches(split_))
         return;
     if (out.hits++ < piece.keepRows) {
-        out.rows.BeginRow();
-        for (std::string_view field : split_.Fields())
-            out.rows.AddCell(field);
+        out.rows.AddRow(split_.Fields());
         out.lines.push_back(out.records - 1);
     }
 }

@@ -59,6 +59,7 @@ private:
     std::vector<std::string> terms_;
     std::string rawline_, converted_, rowtext_;
     std::vector<std::string> fields_;
+    std::vector<std::string_view> cells_;
 
     // Fast path: the block buffer, allocated once and never cleared, and the bytes [pos_, end_) of it
     // not yet read; base_ is the file offset of its first byte.
