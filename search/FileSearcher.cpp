@@ -149,6 +149,7 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
     size_t lf = LineEnd();
     const std::string_view titles = LineAt(pos_, lf);
     delim_ = CsvDelimiter(titles);
+    lines_.SetDelimiter(delim_);
     if (piece.begin == 0) {
         split_.Split(titles, delim_);
         out.titles.assign(split_.Fields().begin(), split_.Fields().end());
@@ -241,11 +242,16 @@ void FileSearcher::FullLine(size_t begin, size_t end, const FilePiece& piece, Fi
         return;
     }
     const std::string_view line = LineAt(begin, end);
-    if (!known && !lines_.LineMayMatch(line))
-        return;
-    split_.Split(line, delim_);
-    if (!known && !lines_.Matches(split_))
-        return;
+    if (!known) {
+        const int answer = lines_.MatchesText(line);
+        if (answer == 0 || (answer < 0 && !lines_.LineMayMatch(line)))
+            return;
+        split_.Split(line, delim_);
+        if (answer < 0 && !lines_.Matches(split_))
+            return;
+    } else {
+        split_.Split(line, delim_);
+    }
     if (out.hits++ < piece.keepRows) {
         out.rows.AddRow(split_.Fields());
         out.lines.push_back(out.records - 1);

@@ -1,8 +1,11 @@
 #include "search/LineFields.h"
 
 #include "kit/core/Text.h"
+#include "search/LinePrefilter.h"
 
 #include <cstring>
+
+#include <emmintrin.h>
 
 void LineFields::Split(std::string_view line, int delim)
 {
@@ -10,31 +13,39 @@ void LineFields::Split(std::string_view line, int delim)
     copies_.clear();
     if (copies_.capacity() < line.size())
         copies_.reserve(line.size());
-    // Bytes that need a decision; every other byte just joins the field.
-    bool special[256] = {};
-    special[static_cast<unsigned char>('"')] = special[static_cast<unsigned char>('\n')] = special[0] = true;
-    if (delim >= -128 && delim <= 255)
-        special[static_cast<unsigned char>(delim)] = true;
     const char* p = line.data();
     const size_t n = line.size();
+    const char d = static_cast<char>(delim);
     bool quoted = false, nul = false;
     size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        while (i < n && !special[static_cast<unsigned char>(p[i])])
-            ++i;
-        if (i == n)
-            break;
+    // Handles the byte at i, one of those that need a decision.
+    auto special = [&](size_t i) {
         const char c = p[i];
         if (c == '"') {
             quoted = !quoted;
         } else if (c == '\0') {
             nul = true;
-        } else if (!quoted) { // the delimiter or a line feed
+        } else if (!quoted && (c == d || c == '\n')) {
             Close(p + start, p + i, nul);
             nul = false;
             start = i + 1;
         }
+    };
+    // Sixteen bytes at a time, visiting only the quotes, delimiters, line feeds and NUL bytes.
+    const __m128i quote = _mm_set1_epi8('"'), dv = _mm_set1_epi8(d), lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, dv)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, zero)))));
+        for (; mask; mask &= mask - 1)
+            special(i + static_cast<size_t>(__builtin_ctz(mask)));
     }
+    for (; i < n; ++i)
+        if (p[i] == '"' || p[i] == d || p[i] == '\n' || p[i] == '\0')
+            special(i);
     Close(p + start, p + n, nul);
 }
 
@@ -82,16 +93,11 @@ void LineFields::Close(const char* begin, const char* end, bool nul)
 // Appends the field lower-cased to out; false, with nothing appended, when lower-casing keeps it.
 bool LineFields::LowerInto(std::string_view f, std::string& out)
 {
-    unsigned char any = 0;
-    bool upper = false;
-    for (char c : f) {
-        any |= static_cast<unsigned char>(c);
-        upper |= c >= 'A' && c <= 'Z';
-    }
-    if (any < 0x80 && !upper)
+    const unsigned kinds = FindByteKinds(f.data(), f.size());
+    if (!(kinds & (kHigh | kUpper)))
         return false;
     const size_t offset = out.size();
-    if (any < 0x80) {
+    if (!(kinds & kHigh)) {
         out.resize(offset + f.size());
         char* o = out.data() + offset;
         for (size_t i = 0; i < f.size(); ++i)

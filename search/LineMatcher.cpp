@@ -1,6 +1,7 @@
 #include "search/LineMatcher.h"
 
 #include "kit/core/Text.h"
+#include "search/LinePrefilter.h"
 #include "search/Lookups.h"
 #include "search/Metaphone.h"
 #include "search/Soundex.h"
@@ -72,8 +73,39 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
         answer_ = !never && !terms_.empty();
     }
     done_.assign(tests_.size(), 0);
-    if (!decided_)
-        ChooseAnchors();
+    if (decided_)
+        return;
+    ChooseAnchors();
+    byText_ = kind_ == Kind::Contains;
+    for (const Term& t : tests_)
+        byText_ = byText_ && !t.column && !t.quoted && t.needle.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
+}
+
+void LineMatcher::SetDelimiter(int delim)
+{
+    byTextNow_ = byText_;
+    for (const Term& t : tests_)
+        byTextNow_ = byTextNow_ && t.needle.find(static_cast<char>(delim)) == std::string::npos;
+}
+
+int LineMatcher::MatchesText(std::string_view line)
+{
+    if (!byTextNow_)
+        return -1;
+    const unsigned kinds = FindByteKinds(line.data(), line.size());
+    if (kinds & kNul)
+        return -1;
+    std::string_view lower = line;
+    if (kinds) {
+        kit::ToLowerInto(line, lowerLine_);
+        lower = lowerLine_;
+    }
+    for (const Term& t : tests_) {
+        const bool ok = lower.find(t.needle) != std::string_view::npos;
+        if (ok != all_)
+            return ok;
+    }
+    return all_;
 }
 
 void LineMatcher::Prepare(const std::string& text)

@@ -21,6 +21,13 @@ public:
     bool Answer() const { return answer_; }
     // True when the split line matches.
     bool Matches(LineFields& line);
+    // Sets the delimiter of the file whose lines come next.
+    void SetDelimiter(int delim);
+    // The answer for a line from its text alone, without splitting it: 1 or 0, or -1 when it needs
+    // the split. Contains with plain terms that hold no quote and no delimiter: such a term stands in
+    // a field exactly where it stands in the lower-cased line, since the split only drops quotes
+    // around or between quote-free stretches, and NUL bytes (a line with one needs the split).
+    int MatchesText(std::string_view line);
     // False when the line, as the split will read it, cannot match: the sound-code lookups need bytes
     // in it that can give their codes. Always true for the text lookups.
     bool LineMayMatch(std::string_view line);
@@ -78,8 +85,10 @@ private:
     bool decided_ = false;
     bool answer_ = false;
     bool quotesJoin_ = false;
+    bool byText_ = false;      // every test is a plain Contains term without a quote
+    bool byTextNow_ = false;   // and none holds the delimiter of the current file
 
     // Per-line scratch, kept for its memory.
-    std::string scratch_, work_, code_, plain_;
+    std::string scratch_, work_, code_, plain_, lowerLine_;
     std::vector<char> done_;
 };

@@ -244,6 +244,11 @@ size_t CountLineFeeds(const char* p, size_t n)
 {
     const __m128i lf = _mm_set1_epi8('\n');
     size_t count = 0, i = 0;
+    if (n < 256) { // a few lines between two candidates
+        for (; i + 16 <= n; i += 16)
+            count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)))));
+    }
     while (i + 16 <= n) {
         // Byte counters, each match adding 1 (subtracting -1), summed before they can overflow.
         __m128i acc = _mm_setzero_si128();
@@ -256,4 +261,25 @@ size_t CountLineFeeds(const char* p, size_t n)
     for (; i < n; ++i)
         count += p[i] == '\n';
     return count;
+}
+
+unsigned FindByteKinds(const char* p, size_t n)
+{
+    __m128i high = _mm_setzero_si128(), upper = high, nul = high;
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(128 - 'A')), letters = _mm_set1_epi8(-128 + 26);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        high = _mm_or_si128(high, v);
+        // A to Z moved to the bottom of the signed range, where one compare finds them.
+        upper = _mm_or_si128(upper, _mm_cmplt_epi8(_mm_add_epi8(v, shift), letters));
+        nul = _mm_or_si128(nul, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    }
+    unsigned kinds = (_mm_movemask_epi8(high) ? kHigh : 0) | (_mm_movemask_epi8(upper) ? kUpper : 0)
+        | (_mm_movemask_epi8(nul) ? kNul : 0);
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        kinds |= (c >= 0x80 ? kHigh : 0) | (c >= 'A' && c <= 'Z' ? kUpper : 0) | (c == 0 ? kNul : 0);
+    }
+    return kinds;
 }

@@ -35,3 +35,7 @@ private:
 
 // The number of line feeds in [p, p + n).
 size_t CountLineFeeds(const char* p, size_t n);
+
+// Which kinds of bytes [p, p + n) holds: kHigh (0x80 and above), kUpper (A to Z), kNul.
+constexpr unsigned kHigh = 1, kUpper = 2, kNul = 4;
+unsigned FindByteKinds(const char* p, size_t n);
