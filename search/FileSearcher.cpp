@@ -150,6 +150,7 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
     const std::string_view titles = LineAt(pos_, lf);
     delim_ = CsvDelimiter(titles);
     lines_.SetDelimiter(delim_);
+    prefilter_.SetDelimiter(delim_);
     if (piece.begin == 0) {
         split_.Split(titles, delim_);
         out.titles.assign(split_.Fields().begin(), split_.Fields().end());

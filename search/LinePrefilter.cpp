@@ -230,14 +230,55 @@ void LinePrefilter::FindNonAscii(const char* p, size_t n, std::vector<size_t>& h
 // full path drops the quotes: its line is a candidate.
 void LinePrefilter::FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const
 {
-    for (const char* q = static_cast<const char*>(std::memchr(p, '"', n)); q;) {
-        const char* r = q;
-        while (r < p + n && *r == '"')
+    size_t checked = 0; // quote runs before this offset are done
+    auto run = [&](size_t k) {
+        if (k < checked)
+            return;
+        size_t q = k, r = k;
+        while (q > 0 && p[q - 1] == '"')
+            --q;
+        while (r < n && p[r] == '"')
             ++r;
-        if (q > p && r < p + n && joinBytes_[static_cast<unsigned char>(q[-1])] && joinBytes_[static_cast<unsigned char>(*r)])
-            hits.push_back(static_cast<size_t>(q - p));
-        q = r < p + n ? static_cast<const char*>(std::memchr(r, '"', static_cast<size_t>(p + n - r))) : nullptr;
+        checked = r;
+        if (q > 0 && r < n && joinBytes_[static_cast<unsigned char>(p[q - 1])] && joinBytes_[static_cast<unsigned char>(p[r])])
+            hits.push_back(q);
+    };
+    // Most quotes stand next to a byte no anchor holds (a delimiter, a comma, a line end): sixteen
+    // places at a time, only the others are looked at one by one.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i s0 = _mm_set1_epi8(safe_[0]), s1 = _mm_set1_epi8(safe_[1]), s2 = _mm_set1_epi8(safe_[2]),
+                  s3 = _mm_set1_epi8(safe_[3]);
+    auto isSafe = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+    };
+    size_t i = 0;
+    if (n > 0 && p[0] == '"')
+        run(0);
+    for (i = 1; i + 17 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i q = _mm_cmpeq_epi8(v, quote);
+        if (!_mm_movemask_epi8(q))
+            continue;
+        const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(isSafe(prev), isSafe(next)), q)));
+        for (; mask; mask &= mask - 1)
+            run(i + static_cast<size_t>(__builtin_ctz(mask)));
     }
+    for (; i < n; ++i)
+        if (p[i] == '"')
+            run(i);
+}
+
+void LinePrefilter::SetDelimiter(int delim)
+{
+    // Bytes next to which a quote run joins nothing: those no anchor holds; 0 stands for none (a
+    // stretch with a NUL byte never gets here).
+    const char safe[4] = {',', '\n', '\r', static_cast<char>(delim)};
+    for (int k = 0; k < 4; ++k)
+        safe_[k] = joinBytes_[static_cast<unsigned char>(safe[k])] ? '\0' : safe[k];
 }
 
 size_t CountLineFeeds(const char* p, size_t n)

@@ -18,6 +18,8 @@ public:
     // nonAscii: lines holding a byte outside ASCII are candidates too.
     LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false);
     bool Active() const { return !needles_.empty(); }
+    // Sets the delimiter of the file whose lines come next.
+    void SetDelimiter(int delim);
     // Offsets in [0, n) of bytes on lines that may match, ascending, several on one line possible.
     // False when every line must be taken.
     bool Find(const char* p, size_t n, std::vector<size_t>& hits) const;
@@ -31,6 +33,7 @@ private:
     bool quotesJoin_ = false;
     bool nonAscii_ = false;
     bool joinBytes_[256] = {};
+    char safe_[4] = {};
 };
 
 // The number of line feeds in [p, p + n).

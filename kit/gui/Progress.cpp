@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -27,6 +29,12 @@ Progress::Progress(QWidget* owner)
     text_->setTextFormat(Qt::PlainText);
     text_->setMinimumWidth(320);
     bar_ = new QProgressBar(this);
+    // A plain bar: the default style's striped one costs milliseconds a paint, and a search lets
+    // events through, so paints, every few tens of milliseconds.
+    if (QStyle* plain = QStyleFactory::create("Windows")) {
+        plain->setParent(bar_);
+        bar_->setStyle(plain);
+    }
     bar_->setRange(0, 0);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &Progress::reject);
