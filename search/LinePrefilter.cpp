@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -117,9 +118,63 @@ __attribute__((target("avx2"))) size_t HighAvx2(const char* p, size_t i, size_t 
     return i;
 }
 
+// The first round of 32 places from i on (i at least 1, below n - 32) holding a quote with no byte of
+// safe on either side; those quotes as a mask, bit k for place i + k. Gives the round's start, or the
+// first i from which fewer places are left (mask 0).
+using JoinFn = size_t (*)(const char* p, size_t i, size_t n, const char* safe, uint32_t& mask);
+
+size_t JoinsSse2(const char* p, size_t i, size_t n, const char* safe, uint32_t& mask)
+{
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i s0 = _mm_set1_epi8(safe[0]), s1 = _mm_set1_epi8(safe[1]), s2 = _mm_set1_epi8(safe[2]),
+                  s3 = _mm_set1_epi8(safe[3]);
+    auto at = [&](const char* q) -> uint32_t {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        const __m128i safeSide = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(prev, s0), _mm_cmpeq_epi8(prev, s1)),
+                         _mm_or_si128(_mm_cmpeq_epi8(prev, s2), _mm_cmpeq_epi8(prev, s3))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, s0), _mm_cmpeq_epi8(next, s1)),
+                         _mm_or_si128(_mm_cmpeq_epi8(next, s2), _mm_cmpeq_epi8(next, s3))));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(safeSide, _mm_cmpeq_epi8(v, quote))));
+    };
+    for (; i + 33 <= n; i += 32) {
+        mask = at(p + i) | at(p + i + 16) << 16;
+        if (mask)
+            return i;
+    }
+    mask = 0;
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t JoinsAvx2(const char* p, size_t i, size_t n, const char* safe, uint32_t& mask)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i s0 = _mm256_set1_epi8(safe[0]), s1 = _mm256_set1_epi8(safe[1]), s2 = _mm256_set1_epi8(safe[2]),
+                  s3 = _mm256_set1_epi8(safe[3]);
+    for (; i + 33 <= n; i += 32) {
+        const char* q = p + i;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+        const __m256i safeSide = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(prev, s0), _mm256_cmpeq_epi8(prev, s1)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(prev, s2), _mm256_cmpeq_epi8(prev, s3))),
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, s0), _mm256_cmpeq_epi8(next, s1)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(next, s2), _mm256_cmpeq_epi8(next, s3))));
+        mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(safeSide, _mm256_cmpeq_epi8(v, quote))));
+        if (mask)
+            return i;
+    }
+    mask = 0;
+    return i;
+}
+
+// QUARROW_NO_AVX2 set in the environment keeps to SSE2, so that the tests cover both.
 bool HasAvx2()
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = __builtin_cpu_supports("avx2") && !std::getenv("QUARROW_NO_AVX2");
     return avx2;
 }
 
@@ -243,29 +298,20 @@ void LinePrefilter::FindJoins(const char* p, size_t n, std::vector<size_t>& hits
         if (q > 0 && r < n && joinBytes_[static_cast<unsigned char>(p[q - 1])] && joinBytes_[static_cast<unsigned char>(p[r])])
             hits.push_back(q);
     };
-    // Most quotes stand next to a byte no anchor holds (a delimiter, a comma, a line end): sixteen
-    // places at a time, only the others are looked at one by one.
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i s0 = _mm_set1_epi8(safe_[0]), s1 = _mm_set1_epi8(safe_[1]), s2 = _mm_set1_epi8(safe_[2]),
-                  s3 = _mm_set1_epi8(safe_[3]);
-    auto isSafe = [&](__m128i v) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
-                            _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
-    };
-    size_t i = 0;
+    // Most quotes stand next to a byte no anchor holds (a delimiter, a comma, a line end): 32 places
+    // at a time, only the others are looked at one by one.
     if (n > 0 && p[0] == '"')
         run(0);
-    for (i = 1; i + 17 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i q = _mm_cmpeq_epi8(v, quote);
-        if (!_mm_movemask_epi8(q))
-            continue;
-        const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(isSafe(prev), isSafe(next)), q)));
+    const JoinFn joins = HasAvx2() ? JoinsAvx2 : JoinsSse2;
+    size_t i = 1;
+    for (;;) {
+        uint32_t mask = 0;
+        i = joins(p, i, n, safe_, mask);
+        if (!mask)
+            break;
         for (; mask; mask &= mask - 1)
             run(i + static_cast<size_t>(__builtin_ctz(mask)));
+        i += 32;
     }
     for (; i < n; ++i)
         if (p[i] == '"')
