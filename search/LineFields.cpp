@@ -9,6 +9,7 @@
 
 void LineFields::Split(std::string_view line, int delim)
 {
+    line_ = line;
     fields_.clear();
     copies_.clear();
     if (copies_.capacity() < line.size())

@@ -76,6 +76,27 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
     if (decided_)
         return;
     ChooseAnchors();
+    if (kind_ == Kind::Metaphone) {
+        // The distinct sets of bytes the codes need, found in each line at once.
+        std::vector<std::string> sets;
+        positionsOn_ = true;
+        for (Term& t : tests_) {
+            positionsOn_ = positionsOn_ && t.filtered;
+            for (const ByteSet& need : t.needs) {
+                std::string bytes;
+                for (int c = 0; c < 256; ++c)
+                    if (need.bits[c >> 6] >> (c & 63) & 1)
+                        bytes.push_back(static_cast<char>(c));
+                const auto at = std::find(sets.begin(), sets.end(), bytes);
+                t.sets |= uint64_t{1} << std::min<ptrdiff_t>(at - sets.begin(), 63);
+                if (at == sets.end())
+                    sets.push_back(bytes);
+            }
+        }
+        positionsOn_ = positionsOn_ && sets.size() < 63;
+        if (positionsOn_)
+            positions_.SetSets(std::move(sets));
+    }
     byText_ = kind_ == Kind::Contains;
     for (const Term& t : tests_)
         byText_ = byText_ && !t.column && !t.quoted && t.needle.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
@@ -307,11 +328,22 @@ bool LineMatcher::MatchesPhonetic(LineFields& line)
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
     const std::vector<std::string_view>& fields = line.Fields();
+    const std::string_view text = line.Line();
+    if (positionsOn_)
+        positions_.Find(text);
     for (size_t k = 0; k < fields.size(); ++k) {
         // Both sound codes code a field without its white space. The filter looks at the field before
         // lower-casing, which keeps white space and ASCII letters but for their case.
-        if (!MayMatch(kit::TrimView(fields[k])))
+        const std::string_view trimmed = kit::TrimView(fields[k]);
+        const bool inLine = !trimmed.empty() && trimmed.data() >= text.data()
+            && trimmed.data() + trimmed.size() <= text.data() + text.size();
+        if (positionsOn_ && inLine) {
+            const size_t begin = static_cast<size_t>(trimmed.data() - text.data());
+            if (!MayMatchAt(begin, begin + trimmed.size()))
+                continue;
+        } else if (!MayMatch(trimmed)) {
             continue;
+        }
         const std::string_view word = kit::TrimView(line.LoweredField(k));
         if (kind_ == Kind::Soundex)
             SoundexCodeInto(word, codelength_, work_, code_);
@@ -335,9 +367,10 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     // The split only drops bytes, so the line holds every byte of every field.
     if (decided_)
         return answer_;
-    std::fill(done_.begin(), done_.end(), 0);
+    // Metaphone codes need common letters: nearly every line has them, so only fields are filtered.
     if (kind_ == Kind::Metaphone)
-        return MayMatch(line);
+        return true;
+    std::fill(done_.begin(), done_.end(), 0);
     // A field's Soundex code begins with its first byte that is not white space, upper-cased.
     unsigned char any = 0;
     bool first[256] = {};
@@ -349,6 +382,18 @@ bool LineMatcher::LineMayMatch(std::string_view line)
         return true;
     for (const Term& t : tests_)
         if (first[static_cast<unsigned char>(t.needle[0])])
+            return true;
+    return false;
+}
+
+// MayMatch for Metaphone on the field at [begin, end) of the line positions_ holds.
+bool LineMatcher::MayMatchAt(size_t begin, size_t end) const
+{
+    const uint64_t present = positions_.Present(begin, end);
+    if (present >> positions_.Sets() & 1)
+        return true;
+    for (size_t j = 0; j < tests_.size(); ++j)
+        if (!done_[j] && (present & tests_[j].sets) == tests_[j].sets)
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 // a line's fields as split (each already lower-cased) instead of on its row text: no row text is built,
 // and Starts With and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
+#include "search/LetterPositions.h"
 #include "search/LineFields.h"
 
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
         std::string anchor;      // see Anchors(); empty: none
         bool filtered = false;   // Metaphone: needs holds, per byte of the code, the bytes that can give it
         std::vector<ByteSet> needs;
+        uint64_t sets = 0; // the needs as bits for positions_'s sets
     };
 
     void Prepare(const std::string& term);
@@ -75,6 +77,7 @@ private:
     bool PreparedTest(const Term& t, const std::vector<std::string_view>& fields);
     bool MatchesPhonetic(LineFields& line);
     bool MayMatch(std::string_view word) const;
+    bool MayMatchAt(size_t begin, size_t end) const;
 
     Kind kind_;
     int codelength_;
@@ -91,4 +94,6 @@ private:
     // Per-line scratch, kept for its memory.
     std::string scratch_, work_, code_, plain_, lowerLine_;
     std::vector<char> done_;
+    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
+    LetterPositions positions_;
 };
