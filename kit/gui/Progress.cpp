@@ -4,6 +4,7 @@
 #include "kit/gui/QtText.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@ Progress::Progress(QWidget* owner)
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
     text_->setMinimumWidth(320);
+    text_->installEventFilter(this);
     bar_ = new QProgressBar(this);
     // A plain bar: the default style's striped one costs milliseconds a paint, and a search lets
     // events through, so paints, every few tens of milliseconds.
@@ -36,6 +38,7 @@ Progress::Progress(QWidget* owner)
         bar_->setStyle(plain);
     }
     bar_->setRange(0, 0);
+    bar_->installEventFilter(this);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &Progress::reject);
     layout->addWidget(text_);
@@ -51,7 +54,34 @@ void Progress::AlignLeft()
 
 void Progress::SetText(std::string_view text)
 {
-    text_->setText(ToQt(text));
+    // Laying out a label's text, or the bar's, costs microseconds a call, several calls a file; they
+    // take the latest text and position when events go through or before they paint.
+    pending_.assign(text);
+    textPending_ = true;
+}
+
+void Progress::ApplyText()
+{
+    if (textPending_) {
+        textPending_ = false;
+        text_->setText(ToQt(pending_));
+    }
+    if (barPending_) {
+        barPending_ = false;
+        if (total_ > 0) {
+            bar_->setRange(0, total_);
+            bar_->setValue(std::min(pos_, total_));
+        } else {
+            bar_->setRange(0, 0);
+        }
+    }
+}
+
+bool Progress::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == text_ || watched == bar_) && event->type() == QEvent::Paint)
+        ApplyText();
+    return QDialog::eventFilter(watched, event);
 }
 
 void Progress::Create()
@@ -65,12 +95,9 @@ void Progress::Create()
 
 void Progress::Set(int pos, int total)
 {
-    if (total > 0) {
-        bar_->setRange(0, total);
-        bar_->setValue(std::min(pos, total));
-    } else {
-        bar_->setRange(0, 0);
-    }
+    pos_ = pos;
+    total_ = total;
+    barPending_ = true;
     Pump(false);
 }
 
@@ -104,6 +131,7 @@ void Progress::reject()
 void Progress::Pump(bool force)
 {
     if (force || timer_.elapsed() >= kPumpMs) {
+        ApplyText();
         QApplication::processEvents();
         timer_.restart();
     }

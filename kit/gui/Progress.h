@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <string>
 #include <string_view>
 
 class QLabel;
@@ -33,13 +34,19 @@ public:
 
 protected:
     void reject() override; // Esc or Cancel
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Pump(bool force);
+    void ApplyText();
 
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QElapsedTimer timer_;
+    std::string pending_; // text set since events last went through
+    bool textPending_ = false;
+    int pos_ = 0, total_ = 0; // the bar's, set since events last went through
+    bool barPending_ = false;
     bool canceled_ = false;
 };
 
