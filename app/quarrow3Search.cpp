@@ -32,37 +32,33 @@ FolderScan MakeScan(quarrow3& w, FolderScan::Poll poll = {})
 
 // Writes the first count rows of a piece of one file's block at row r, after the file and title rows when
 // head; line numbers count from lineoffset. r stays on the closing empty row, which the next rows overwrite.
+// The rows move into the grid, so result is left without rows.
 void WriteBlock(kit::GridCtrl& grid, const std::string& file, const std::vector<std::string>& titles,
-                const FileResult& result, int64_t lineoffset, size_t count, bool head, int& r)
+                FileResult& result, int64_t lineoffset, size_t count, bool head, int& r)
 {
     grid.SetColumnColor(0, kNumberColColor);
     std::vector<std::string_view> cells;
-    auto put = [&]() {
-        if (grid.GetColumnCount() < static_cast<int>(cells.size()))
-            grid.AddColumns(static_cast<int>(cells.size()) - grid.GetColumnCount(), 120);
-        grid.SetRow(r, cells);
+    auto widen = [&](size_t n) {
+        if (grid.GetColumnCount() < static_cast<int>(n))
+            grid.AddColumns(static_cast<int>(n) - grid.GetColumnCount(), 120);
     };
     if (head) {
         const std::string fileCell = "found in: " + file;
         cells.assign(titles.size() + 1, " ");
         cells[0] = fileCell;
-        put();
+        widen(cells.size());
+        grid.SetRow(r, cells);
         grid.SetRowColor(r++, kFileRowColor);
         cells.assign(1, "Row No.");
         cells.insert(cells.end(), titles.begin(), titles.end());
-        put();
+        widen(cells.size());
+        grid.SetRow(r, cells);
         grid.SetRowColor(r++, kTitleRowColor);
     }
-    std::string number;
-    std::vector<std::string_view> fields;
-    for (size_t j = 0; j < count; ++j) {
-        result.rows.GetRow(j, fields);
-        number = std::to_string(lineoffset + result.lines[j] + 2); // the title is line 1
-        cells.assign(1, number);
-        cells.insert(cells.end(), fields.begin(), fields.end());
-        put();
-        ++r;
-    }
+    result.rows.KeepFirst(count);
+    widen(result.rows.GetMaxCells() + 1);
+    grid.AppendRows(r, result.rows, result.lines, lineoffset + 2); // the title is line 1
+    r += static_cast<int>(count);
     const std::vector<std::string_view> empty(static_cast<size_t>(grid.GetColumnCount()));
     grid.SetRow(r, empty);
 }

@@ -78,6 +78,30 @@ bool FileIn::Seek(uint64_t offset)
     return true;
 }
 
+size_t FileIn::Read(char* dst, size_t n)
+{
+    if (pos_ < end_) {
+        const size_t k = std::min(n, end_ - pos_);
+        std::memcpy(dst, buf_.data() + pos_, k);
+        pos_ += k;
+        return k;
+    }
+    if (fd_ < 0 || eof_ || n == 0)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::read(fd_, dst, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            eof_ = true;
+            return 0;
+        }
+        base_ += static_cast<uint64_t>(got) + pos_;
+        pos_ = end_ = 0;
+        return static_cast<size_t>(got);
+    }
+}
+
 bool FileIn::IsEof()
 {
     if (pos_ < end_)

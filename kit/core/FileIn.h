@@ -29,6 +29,9 @@ public:
     // The file offset of the next byte GetLine reads, and a move to another offset.
     uint64_t Tell() const { return base_ + pos_; }
     bool Seek(uint64_t offset);
+    // Reads up to n bytes at the current offset into dst, bytes GetLine has buffered first; 0 at the end
+    // (or on a read error).
+    size_t Read(char* dst, size_t n);
     // Appends a whole plain file, at most limit bytes of it, to out; false (out as it was) when it cannot
     // be opened or read.
     static bool Append(std::string_view path, size_t limit, std::string& out);

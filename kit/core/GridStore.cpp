@@ -5,8 +5,8 @@
 
 namespace kit {
 
-// Packed row: uint32 n, uint32 ends[n] (relative to the text start), then the text bytes.
-// Offset 0 of data_ holds the shared empty row.
+// Packed row: uint32 n, uint32 begin of cell 0, uint32 ends[n] (relative to the text start), then the
+// text bytes. Offset 0 of data_ holds the shared empty row.
 
 namespace {
 uint32_t Load32(const char* p)
@@ -26,7 +26,22 @@ void GridStore::Clear()
 void GridStore::ClearRows()
 {
     rows_.clear();
-    data_.assign(4, 0);
+    data_.assign(8, 0);
+    chunks_.clear();
+}
+
+size_t GridStore::GetBufferBytes() const
+{
+    size_t bytes = data_.size();
+    for (const PackedRows::Chunk& c : chunks_)
+        bytes += c.size;
+    return bytes;
+}
+
+const char* GridStore::RowBytes(int row) const
+{
+    const Row& r = rows_[static_cast<size_t>(row)];
+    return (r.chunk ? chunks_[r.chunk - 1].data.get() : data_.data()) + r.offset;
 }
 
 void GridStore::AddColumn(std::string_view title, int width)
@@ -48,27 +63,27 @@ int GridStore::GetCellCount(int row) const
 {
     if (row < 0 || row >= GetRowCount())
         return 0;
-    return static_cast<int>(Load32(data_.data() + rows_[static_cast<size_t>(row)].offset));
+    return static_cast<int>(Load32(RowBytes(row)));
 }
 
 std::string_view GridStore::Get(int row, int col) const
 {
     if (row < 0 || row >= GetRowCount() || col < 0)
         return {};
-    const char* p = data_.data() + rows_[static_cast<size_t>(row)].offset;
+    const char* p = RowBytes(row);
     const uint32_t n = Load32(p);
     if (static_cast<uint32_t>(col) >= n)
         return {};
-    const char* text = p + 4 + 4 * n;
-    const uint32_t end = Load32(p + 4 + 4 * col);
-    const uint32_t begin = col == 0 ? 0 : Load32(p + 4 + 4 * (col - 1));
+    const char* text = p + 8 + 4 * size_t{n};
+    const uint32_t end = Load32(p + 8 + 4 * size_t(col));
+    const uint32_t begin = Load32(p + 4 + 4 * size_t(col)); // cell 0's begin, else the end before
     return std::string_view(text + begin, end - begin);
 }
 
 void GridStore::EnsureRow(int row)
 {
     if (data_.empty())
-        data_.assign(4, 0);
+        data_.assign(8, 0);
     if (row >= GetRowCount())
         rows_.resize(static_cast<size_t>(row) + 1);
 }
@@ -80,18 +95,20 @@ void GridStore::Pack(int row, const std::vector<std::string_view>& cells)
     for (auto c : cells)
         bytes += c.size();
     const size_t offset = data_.size();
-    data_.resize(offset + 4 + 4 * n + bytes);
+    data_.resize(offset + 8 + 4 * size_t{n} + bytes);
     char* p = data_.data() + offset;
     std::memcpy(p, &n, 4);
-    char* text = p + 4 + 4 * n;
     uint32_t end = 0;
+    std::memcpy(p + 4, &end, 4);
+    char* text = p + 8 + 4 * size_t{n};
     for (uint32_t i = 0; i < n; ++i) {
         if (!cells[i].empty()) // an empty view may carry no pointer at all
             std::memcpy(text + end, cells[i].data(), cells[i].size());
         end += static_cast<uint32_t>(cells[i].size());
-        std::memcpy(p + 4 + 4 * i, &end, 4);
+        std::memcpy(p + 8 + 4 * size_t{i}, &end, 4);
     }
     rows_[static_cast<size_t>(row)].offset = offset;
+    rows_[static_cast<size_t>(row)].chunk = 0;
 }
 
 void GridStore::SetRow(int row, const std::vector<std::string_view>& cells)
@@ -119,6 +136,41 @@ void GridStore::SetRow(int row, const std::vector<std::string_view>& cells)
         merged.emplace_back(i < cells.size() ? cells[i] : Get(row, static_cast<int>(i)));
     std::vector<std::string_view> views(merged.begin(), merged.end());
     Pack(row, views);
+}
+
+void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>& lines, int64_t lineOffset)
+{
+    if (row < 0 || rows.rows_.empty())
+        return;
+    EnsureRow(row);
+    for (size_t j = 0; j < rows.rows_.size(); ++j) {
+        char* p = rows.chunks_[rows.rows_[j].chunk].data.get() + rows.rows_[j].offset;
+        uint32_t n;
+        std::memcpy(&n, p, 4);
+        // The number goes at the end of its room, just before the row's first field.
+        const std::string number = std::to_string((j < lines.size() ? lines[j] : 0) + lineOffset);
+        char* text = p + 8 + 4 * size_t{n};
+        const uint32_t begin = PackedRows::kNumberRoom - static_cast<uint32_t>(number.size());
+        std::memcpy(text + begin, number.data(), number.size());
+        std::memcpy(p + 4, &begin, 4);
+    }
+    const uint32_t first = static_cast<uint32_t>(chunks_.size()) + 1;
+    for (PackedRows::Chunk& c : rows.chunks_) {
+        // Give back the chunk's unused end: a realloc that shrinks leaves the bytes where they are.
+        if (c.size < c.cap)
+            if (char* kept = static_cast<char*>(std::realloc(c.data.get(), c.size))) {
+                (void)c.data.release();
+                c.data.reset(kept);
+                c.cap = c.size;
+            }
+        chunks_.push_back(std::move(c));
+    }
+    const size_t end = static_cast<size_t>(row) + rows.rows_.size();
+    if (rows_.size() < end)
+        rows_.resize(end);
+    for (size_t j = 0; j < rows.rows_.size(); ++j)
+        rows_[static_cast<size_t>(row) + j] = Row{rows.rows_[j].offset, kNoColor, first + rows.rows_[j].chunk};
+    rows.Clear();
 }
 
 void GridStore::SetRow(int row, const std::vector<std::string>& cells)

@@ -1,8 +1,11 @@
 #pragma once
 // The cells of the result grid, stored flat: every row's cells are packed into one growing buffer
-// (a cell count, the cells' end offsets, the bytes), so 320,000 rows cost little more than their text.
-// A row that is changed is packed again at the end of the buffer; only the row being filled and the
-// closing empty row ever change, so the space left behind stays small.
+// (a cell count, where cell 0 begins, the cells' end offsets, the bytes), so 320,000 rows cost little
+// more than their text. A row that is changed is packed again at the end of the buffer; only the row
+// being filled and the closing empty row ever change, so the space left behind stays small. Whole sets
+// of rows packed elsewhere in the same form (PackedRows) join the grid without a copy.
+#include "kit/core/PackedRows.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,22 +45,29 @@ public:
     void SetRow(int row, const std::vector<std::string_view>& cells);
     void SetRow(int row, const std::vector<std::string>& cells);
 
+    // Puts the rows as rows row, row + 1, ... (replacing those there whole), each with the decimal of
+    // lines[j] + lineOffset as its number cell; their storage moves into the grid and rows is left empty.
+    void AppendRows(int row, PackedRows& rows, const std::vector<int64_t>& lines, int64_t lineOffset);
+
     void SetRowColor(int row, uint32_t rgb) { rows_[static_cast<size_t>(row)].color = rgb; }
     uint32_t GetRowColor(int row) const { return rows_[static_cast<size_t>(row)].color; }
 
-    size_t GetBufferBytes() const { return data_.size(); }
+    size_t GetBufferBytes() const;
 
 private:
     struct Row {
         uint64_t offset = 0;
         uint32_t color = kNoColor;
+        uint32_t chunk = 0; // 0: data_; k: the k-th chunk taken from PackedRows
     };
+    const char* RowBytes(int row) const;
     void EnsureRow(int row);
     void Pack(int row, const std::vector<std::string_view>& cells);
 
     std::vector<Column> columns_;
     std::vector<Row> rows_;
     std::vector<char> data_;
+    std::vector<PackedRows::Chunk> chunks_;
 };
 
 } // namespace kit

@@ -1,8 +1,12 @@
 #pragma once
-// Rows of cells stored flat: one byte buffer and the cells' end offsets, so that many rows cost
-// little more than their text and a whole set of rows moves in one piece.
+// Rows of cells stored flat, in GridStore's own row form, so that a whole set of rows moves into the
+// grid without a copy (GridStore::AppendRows). Every row begins with a number cell, left empty here with
+// room for any 64-bit number, which the grid fills in as the rows move in. Rows go into chunks that are
+// never moved while rows are added.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,24 +15,44 @@ namespace kit {
 
 class PackedRows {
 public:
+    static constexpr uint32_t kNumberRoom = 20; // the digits and sign of any int64_t
+
     void Clear();
-    // Starts a row and adds cells to it.
-    void BeginRow();
-    void AddCell(std::string_view text);
-    size_t GetRowCount() const { return row_ends_.size(); }
-    // The cells of row j.
+    // Adds a row of these cells, behind its number cell.
+    void AddRow(const std::vector<std::string_view>& cells);
+    size_t GetRowCount() const { return rows_.size(); }
+    // The cells of row j, its number cell left out.
     void GetRow(size_t j, std::vector<std::string_view>& cells) const;
-    size_t GetBytes() const { return bytes_.size(); }
+    // Drops every row after the first count.
+    void KeepFirst(size_t count);
+    // The most cells a row has, its number cell left out.
+    size_t GetMaxCells() const { return maxCells_; }
     // The memory the rows hold, spare room included.
     size_t GetMemory() const
     {
-        return bytes_.capacity() + (cell_ends_.capacity() + row_ends_.capacity()) * sizeof(uint64_t);
+        size_t bytes = chunks_.capacity() * sizeof(Chunk) + rows_.capacity() * sizeof(Row);
+        for (const Chunk& c : chunks_)
+            bytes += c.cap;
+        return bytes;
     }
 
 private:
-    std::string bytes_;
-    std::vector<uint64_t> cell_ends_; // end offset of every cell in bytes_
-    std::vector<uint64_t> row_ends_;  // number of cells up to the end of every row
+    friend class GridStore;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    struct Chunk {
+        std::unique_ptr<char, Free> data;
+        size_t size = 0, cap = 0;
+    };
+    struct Row {
+        uint32_t chunk;
+        uint64_t offset;
+    };
+
+    std::vector<Chunk> chunks_;
+    std::vector<Row> rows_;
+    size_t maxCells_ = 0;
 };
 
 } // namespace kit

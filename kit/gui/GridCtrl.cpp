@@ -218,6 +218,12 @@ void GridCtrl::SetRow(int row, const std::vector<std::string_view>& cells)
     Changed();
 }
 
+void GridCtrl::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>& lines, int64_t lineOffset)
+{
+    store_.AppendRows(row, rows, lines, lineOffset);
+    Changed();
+}
+
 void GridCtrl::SetRowColor(int row, uint32_t rgb)
 {
     store_.SetRowColor(row, rgb);

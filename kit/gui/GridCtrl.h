@@ -77,6 +77,8 @@ public:
     std::string_view Get(int row, int col) const { return store_.Get(row, col); }
     void Set(int row, int col, std::string_view text);
     void SetRow(int row, const std::vector<std::string_view>& cells);
+    // GridStore::AppendRows: the rows join the grid without a copy, numbered lines[j] + lineOffset.
+    void AppendRows(int row, PackedRows& rows, const std::vector<int64_t>& lines, int64_t lineOffset);
     void SetRowColor(int row, uint32_t rgb);
     void SetColumnColor(int col, uint32_t rgb);
     void Refresh();                       // shows the store as it is now; only repaints while not ready

@@ -4,9 +4,12 @@
 #include "kit/gui/QtText.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -25,8 +28,16 @@ Progress::Progress(QWidget* owner)
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
     text_->setMinimumWidth(320);
+    text_->installEventFilter(this);
     bar_ = new QProgressBar(this);
+    // A plain bar: the default style's striped one costs milliseconds a paint, and a search lets
+    // events through, so paints, every few tens of milliseconds.
+    if (QStyle* plain = QStyleFactory::create("Windows")) {
+        plain->setParent(bar_);
+        bar_->setStyle(plain);
+    }
     bar_->setRange(0, 0);
+    bar_->installEventFilter(this);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &Progress::reject);
     layout->addWidget(text_);
@@ -42,7 +53,34 @@ void Progress::AlignLeft()
 
 void Progress::SetText(std::string_view text)
 {
-    text_->setText(ToQt(text));
+    // Laying out a label's text, or the bar's, costs microseconds a call, several calls a file; they
+    // take the latest text and position when events go through or before they paint.
+    pending_.assign(text);
+    textPending_ = true;
+}
+
+void Progress::ApplyText()
+{
+    if (textPending_) {
+        textPending_ = false;
+        text_->setText(ToQt(pending_));
+    }
+    if (barPending_) {
+        barPending_ = false;
+        if (total_ > 0) {
+            bar_->setRange(0, total_);
+            bar_->setValue(std::min(pos_, total_));
+        } else {
+            bar_->setRange(0, 0);
+        }
+    }
+}
+
+bool Progress::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == text_ || watched == bar_) && event->type() == QEvent::Paint)
+        ApplyText();
+    return QDialog::eventFilter(watched, event);
 }
 
 void Progress::Create()
@@ -56,25 +94,10 @@ void Progress::Create()
 
 void Progress::Set(int pos, int total)
 {
-    // The bar takes the position when events are let through: drawing it at once for every small
-    // file of a search would cost more than reading the file.
     pos_ = pos;
     total_ = total;
-    barSet_ = false;
+    barPending_ = true;
     Pump(false);
-}
-
-void Progress::ShowPosition()
-{
-    if (barSet_)
-        return;
-    barSet_ = true;
-    if (total_ > 0) {
-        bar_->setRange(0, total_);
-        bar_->setValue(std::min(pos_, total_));
-    } else {
-        bar_->setRange(0, 0);
-    }
 }
 
 bool Progress::Canceled()
@@ -113,7 +136,7 @@ void Progress::Pump(bool force)
 {
     // Timed from the start of the last pass, so slow event handling does not stretch the wait.
     if (force || timer_.elapsed() >= kPumpMs) {
-        ShowPosition();
+        ApplyText();
         timer_.restart();
         QApplication::processEvents();
     }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <string>
 #include <string_view>
 
 class QLabel;
@@ -22,6 +23,7 @@ public:
 
     void AlignLeft();
     void SetText(std::string_view text);
+    const std::string& GetText() const { return pending_; } // the latest text, shown or about to be
     void Create();                 // show at once and take the focus
     void Set(int pos, int total);
     bool Canceled();               // true once Cancel was pressed
@@ -38,17 +40,20 @@ public:
 
 protected:
     void reject() override; // Esc or Cancel
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Pump(bool force);
-    void ShowPosition();
+    void ApplyText();
 
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QElapsedTimer timer_;
+    std::string pending_; // text set since events last went through
+    bool textPending_ = false;
+    int pos_ = 0, total_ = 0; // the bar's, set since events last went through
+    bool barPending_ = false;
     bool canceled_ = false;
-    int pos_ = 0, total_ = 0;
-    bool barSet_ = true; // the bar shows pos_ and total_
 };
 
 } // namespace kit

@@ -6,7 +6,6 @@
 #include "kit/gui/Progress.h"
 #include "search/SearchPool.h"
 
-#include <QLabel>
 
 #include <chrono>
 #include <filesystem>
@@ -43,8 +42,7 @@ protected:
     std::string ProgressText() const
     {
         for (kit::Progress* p : w.findChildren<kit::Progress*>())
-            for (QLabel* label : p->findChildren<QLabel*>())
-                return label->text().toStdString();
+            return p->GetText();
         return "";
     }
 

@@ -3,6 +3,7 @@
 #include "kit/core/CodePage.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
+#include "search/FileSearcher.h"
 #include "search/SearchPool.h"
 
 #include <QPushButton>
@@ -167,8 +168,13 @@ TEST_F(SearchCommand, FolderLimitReport)
 
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
-    const std::string first = dir.Write("only.csv", "N\n1\n2\n3\n");
-    // One worker searches on the window's thread, with a cancel test for every line.
+    // The cancel test comes after the lines each read of the searcher completes: lines of 7 bytes here.
+    std::string bytes = "N\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::string first = dir.Write("a.csv", bytes);
+    dir.Write("b.csv", "N\n1\n");
+    // One worker searches on the window's thread, with a cancel test for every read.
     SearchPool::Shape one;
     one.workers = 1;
     SearchPool::SetWindowShape(one);
@@ -176,10 +182,15 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     Search("*");
     kit::Progress::CancelAfterTests(0);
     SearchPool::SetWindowShape({});
+    const int64_t read = w.recordssearched; // the lines the first two reads completed
+    EXPECT_GE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) - 1);
+    EXPECT_LE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) + 1);
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 5u); // file row, titles, lines 2 and 3, closing row
-    EXPECT_EQ(rows[3][0], "3");
-    EXPECT_EQ(w.recordssearched, 2);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(read) + 3); // file row, titles, the lines read, closing row
+    EXPECT_EQ(rows[2][0], "2");
+    EXPECT_EQ(rows[2][1], "100000");
+    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][0], std::to_string(read + 1));
+    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][1], std::to_string(100000 + read - 1));
     EXPECT_EQ(w.currentfile, first);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.cancelled);

@@ -98,20 +98,40 @@ TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
     EXPECT_EQ(r.titles, std::vector<std::string>{"n"});
 }
 
-TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatLine)
+TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
 {
+    // Lines of 7 bytes: the fast path polls after the lines each read of kReadBytes completes, the
+    // reference path after every line.
     TempDir dir;
-    const std::string file = dir.Write("f.csv", "n\n1\n2\n3\n");
-    FileSearcher s(Plan("*"));
-    FileResult r;
-    int polls = 0;
-    ASSERT_TRUE(s.Search(file, FilePiece(), r, [&](int64_t hits) {
-        EXPECT_EQ(hits, polls + 1);
-        return ++polls < 2;
-    }));
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.records, 2);
-    EXPECT_EQ(r.rows.GetRowCount(), 2u);
+    std::string bytes = "n\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::string file = dir.Write("f.csv", bytes);
+    const int64_t stretch = FileSearcher::kReadBytes / 7;
+    for (const auto path : {FileSearcher::Path::Fast, FileSearcher::Path::Reference}) {
+        FileSearcher s(Plan("*"), path);
+        FileResult r;
+        int polls = 0;
+        int64_t lastHits = -1;
+        ASSERT_TRUE(s.Search(file, FilePiece(), r, [&](int64_t hits) {
+            lastHits = hits;
+            return ++polls < 2;
+        }));
+        EXPECT_TRUE(r.stopped);
+        if (path == FileSearcher::Path::Fast) {
+            EXPECT_GE(r.records, 2 * stretch - 1);
+            EXPECT_LE(r.records, 2 * stretch + 1);
+        } else {
+            EXPECT_EQ(r.records, 2);
+        }
+        EXPECT_EQ(r.hits, r.records);
+        EXPECT_EQ(lastHits, r.records);
+        ASSERT_EQ(static_cast<int64_t>(r.rows.GetRowCount()), r.records);
+        EXPECT_EQ(r.lines.back(), r.records - 1);
+        std::vector<std::string_view> cells;
+        r.rows.GetRow(r.rows.GetRowCount() - 1, cells);
+        EXPECT_EQ(cells, std::vector<std::string_view>{std::to_string(100000 + r.records - 1)});
+    }
 }
 
 TEST(FileSearcher, AFileThatCannotBeOpenedGivesNothing)

@@ -230,23 +230,30 @@ TEST(SearchPool, AStopAtAnyMomentShowsAPrefix)
     }
 }
 
-TEST(SearchPool, OneWorkerPollsEveryLineOnTheCallersThread)
+TEST(SearchPool, OneWorkerPollsOnTheCallersThreadAndStopsWhenTold)
 {
     TempDir dir;
-    const std::vector<std::string> files = {dir.Write("a.csv", "N\n1\n2\n3\n4\n")};
+    std::string bytes = "N\n";
+    for (int i = 0; i < 40000; ++i) // several reads of the searcher
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::vector<std::string> files = {dir.Write("a.csv", bytes)};
     SearchPool pool(Plan("*"), files, 100, Shape(1, 1));
     const auto caller = std::this_thread::get_id();
     int polls = 0;
+    int64_t seen = 0;
     bool last = false;
     const auto poll = [&](int64_t hits) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
-        EXPECT_EQ(hits, polls + 1);
-        return ++polls < 3;
+        EXPECT_GT(hits, seen);
+        seen = hits;
+        return ++polls < 2;
     };
     FileResult& r = pool.Take(0, 0, poll, [] { return true; }, last);
     EXPECT_TRUE(last); // one worker reads whole files
     EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.records, 3);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(r.records, seen);
+    EXPECT_LT(r.records, 40000);
 }
 
 TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)

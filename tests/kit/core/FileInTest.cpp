@@ -96,3 +96,24 @@ TEST(FileIn, TellGivesTheOffsetOfTheNextLineAndSeekMovesThere)
     EXPECT_EQ(in.GetLine(), "cd");
     EXPECT_TRUE(in.IsEof());
 }
+
+TEST(FileIn, ReadGivesTheBufferedBytesFirstThenTheRestInOrder)
+{
+    TempDir dir;
+    std::string bytes = "title\n";
+    for (int i = 0; i < 3000000; ++i) // past the buffer GetLine fills, so Read goes to the file too
+        bytes += static_cast<char>('a' + i % 26);
+    kit::FileIn in(dir.Write("f.csv", bytes));
+    EXPECT_EQ(in.GetLine(), "title");
+    std::string rest;
+    char buf[7000];
+    for (size_t got; (got = in.Read(buf, sizeof buf)) > 0;) {
+        rest.append(buf, got);
+        EXPECT_EQ(in.Tell(), 6 + rest.size());
+    }
+    EXPECT_EQ(rest, bytes.substr(6));
+    EXPECT_EQ(in.Read(buf, sizeof buf), 0u);
+    ASSERT_TRUE(in.Seek(3));
+    EXPECT_EQ(in.Read(buf, 3), 3u);
+    EXPECT_EQ(std::string(buf, 3), "le\n");
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Selects data lines by the criteria, the lookup kind and the match mode, like RowMatcher, but works on
+// a line's fields as split (each already lower-cased) instead of on its row text: no row text is built,
+// and Starts With and Exact Match test the fields' segments in place instead of a prepared copy.
+// It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
+#include "search/LetterPositions.h"
+#include "search/LineFields.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LineMatcher {
+public:
+    // As RowMatcher: criteria trimmed and lower-cased, lookup key, mode key, sound-code length.
+    LineMatcher(std::string_view criteria, int lookup, int mode, int codelength);
+
+    const std::vector<std::string>& Terms() const { return terms_; }
+    // True when every line has the same answer, Answer(), whatever it holds.
+    bool Decided() const { return decided_; }
+    bool Answer() const { return answer_; }
+    // True when the split line matches.
+    bool Matches(LineFields& line);
+    // Sets the delimiter of the file whose lines come next.
+    void SetDelimiter(int delim);
+    // The answer for a line from its text alone, without splitting it: 1 or 0, or -1 when it needs
+    // the split. Contains with plain terms that hold no quote and no delimiter: such a term stands in
+    // a field exactly where it stands in the lower-cased line, since the split only drops quotes
+    // around or between quote-free stretches, and NUL bytes (a line with one needs the split).
+    int MatchesText(std::string_view line);
+    // False when the line, as the split will read it, cannot match: the sound-code lookups need bytes
+    // in it that can give their codes. Always true for the text lookups.
+    bool LineMayMatch(std::string_view line);
+
+    // What the raw bytes of a line that can match must hold, compared without regard to ASCII case:
+    // in mode Any one of the anchors, in mode All the one anchor. Empty when no such text is known.
+    // Anchors are ASCII and hold no double quote; see LinePrefilter for what else a reader must check.
+    const std::vector<std::string>& Anchors() const { return anchors_; }
+    // True when the full path drops double quotes between the bytes an anchor is sought in (Starts
+    // With and Exact Match remove every quote), so quotes inside a line can join an anchor's parts.
+    bool QuotesJoin() const { return quotesJoin_; }
+    // True when a line holding a byte outside ASCII can match without an anchor (Soundex: such bytes
+    // can begin a field's code).
+    bool NonAsciiLines() const { return kind_ == Kind::Soundex; }
+
+private:
+    enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
+    enum class Outcome { Test, Always, Never };
+
+    struct ByteSet {
+        uint64_t bits[4] = {0, 0, 0, 0};
+        void Add(unsigned char c) { bits[c >> 6] |= uint64_t{1} << (c & 63); }
+        bool Meets(const ByteSet& o) const
+        {
+            return (bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) | (bits[3] & o.bits[3]);
+        }
+    };
+
+    struct Term {
+        Outcome outcome = Outcome::Test;
+        bool column = false;
+        bool quoted = false;     // Contains: the term holds a double quote
+        bool barred = false;     // Starts With, Exact Match: the term holds a bar, so it can span segments
+        std::vector<int> fields; // column term: the field indices named, repeats kept
+        std::string needle;      // term, value, barred value (column tests), or the term's code
+        std::string anchor;      // see Anchors(); empty: none
+        bool filtered = false;   // Metaphone: needs holds, per byte of the code, the bytes that can give it
+        std::vector<ByteSet> needs;
+        uint64_t sets = 0; // the needs as bits for positions_'s sets
+    };
+
+    void Prepare(const std::string& term);
+    void ChooseAnchors();
+    bool TermSucceeds(const Term& t, const std::vector<std::string_view>& fields);
+    bool SegmentTest(const Term& t, const std::vector<std::string_view>& fields);
+    bool PreparedTest(const Term& t, const std::vector<std::string_view>& fields);
+    bool MatchesPhonetic(LineFields& line);
+    bool MayMatch(std::string_view word) const;
+    bool MayMatchAt(size_t begin, size_t end) const;
+
+    Kind kind_;
+    int codelength_;
+    std::vector<std::string> terms_;
+    std::vector<Term> tests_;
+    std::vector<std::string> anchors_;
+    bool all_ = false;
+    bool decided_ = false;
+    bool answer_ = false;
+    bool quotesJoin_ = false;
+    bool byText_ = false;      // every test is a plain Contains term without a quote
+    bool byTextNow_ = false;   // and none holds the delimiter of the current file
+
+    // Per-line scratch, kept for its memory.
+    std::string scratch_, work_, code_, plain_, lowerLine_;
+    std::vector<char> done_;
+    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
+    LetterPositions positions_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Finds, in a buffer of whole lines as read from a file, the lines that may match, before any of them
+// is split: a search without regard to ASCII case for the matcher's anchors (LineMatcher::Anchors).
+// It never drops a line that the full path could match. The bytes the full path changes before it
+// compares are covered so: a buffer holding a NUL byte (dropped by the split, so it can join text) is
+// given back whole; "İ" (U+0130) and "K" (U+212A), whose lower case is ASCII "i" and "k", put their
+// line among the candidates when an anchor holds that letter; and where the full path drops double
+// quotes inside fields (QuotesJoin), a quote run between two bytes an anchor holds does too. Every
+// other character lower-cases to bytes outside ASCII, and white space, outer quotes and doubled
+// quotes only remove bytes around or between quote-free stretches, which anchors never span.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class LinePrefilter {
+public:
+    LinePrefilter() = default;
+    // nonAscii: lines holding a byte outside ASCII are candidates too.
+    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false);
+    bool Active() const { return !needles_.empty(); }
+    // Sets the delimiter of the file whose lines come next.
+    void SetDelimiter(int delim);
+    // Offsets in [0, n) of bytes on lines that may match, ascending, several on one line possible.
+    // False when every line must be taken.
+    bool Find(const char* p, size_t n, std::vector<size_t>& hits) const;
+
+private:
+    void FindNeedle(const char* p, size_t n, const std::string& needle, std::vector<size_t>& hits) const;
+    void FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const;
+    void FindNonAscii(const char* p, size_t n, std::vector<size_t>& hits) const;
+
+    std::vector<std::string> needles_;
+    bool quotesJoin_ = false;
+    bool nonAscii_ = false;
+    bool joinBytes_[256] = {};
+    char safe_[4] = {};
+};
+
+// The number of line feeds in [p, p + n).
+size_t CountLineFeeds(const char* p, size_t n);
+
+// Which kinds of bytes [p, p + n) holds: kHigh (0x80 and above), kUpper (A to Z), kNul.
+constexpr unsigned kHigh = 1, kUpper = 2, kNul = 4;
+unsigned FindByteKinds(const char* p, size_t n);
