@@ -130,6 +130,45 @@ csv_line() { # cells -> one line of ten quoted cells and CR LF
     printf '%s\r\n' "$out"
 }
 
+# The requests of a window's title-bar buttons: close (WM_DELETE_WINDOW, which the window manager
+# sends the program) and maximize (_NET_WM_STATE, which the program's window manager carries out);
+# xdotool has neither.
+build_wmrequest() {
+    cat >"$work/wmrequest.c" <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+#include <string.h>
+int main(int argc, char** argv)
+{
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 3)
+        return 1;
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window)strtoul(argv[2], NULL, 0);
+    e.xclient.format = 32;
+    if (strcmp(argv[1], "close") == 0) {
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    } else if (strcmp(argv[1], "maximize") == 0) {
+        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+        e.xclient.data.l[0] = 1; /* add */
+        e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        e.xclient.data.l[3] = 2; /* as a pager or a title-bar button asks */
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        return 1;
+    }
+    XCloseDisplay(d);
+    return 0;
+}
+C
+    "${CC:-cc}" -o "$work/wmrequest" "$work/wmrequest.c" -lX11 || fail "cannot build the window-request helper"
+}
+
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 wait_end() { # what
     poll 10 ended || fail "the program did not end after $1"

@@ -22,42 +22,7 @@ printf 'Item,Note\nplum,none\n' >"$work/data/sub/nohit.csv"
 
 start_xvfb
 
-# The requests of a window's title-bar buttons: close (WM_DELETE_WINDOW, which the window manager
-# sends the program) and maximize (_NET_WM_STATE, which the program's window manager carries out);
-# xdotool has neither.
-cat >"$work/wmrequest.c" <<'C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-#include <string.h>
-int main(int argc, char** argv)
-{
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 3)
-        return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = (Window)strtoul(argv[2], NULL, 0);
-    e.xclient.format = 32;
-    if (strcmp(argv[1], "close") == 0) {
-        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-        e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    } else if (strcmp(argv[1], "maximize") == 0) {
-        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-        e.xclient.data.l[0] = 1; /* add */
-        e.xclient.data.l[1] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-        e.xclient.data.l[2] = (long)XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-        e.xclient.data.l[3] = 2; /* as a pager or a title-bar button asks */
-        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    } else {
-        return 1;
-    }
-    XCloseDisplay(d);
-    return 0;
-}
-C
-"${CC:-cc}" -o "$work/wmrequest" "$work/wmrequest.c" -lX11 || fail "cannot build the window-request helper"
+build_wmrequest
 
 # Arguments are accepted and ignored, also those the windowing would otherwise take as its own options.
 "$work/bin/quarrow" "$work/data/fruit.csv" --no-such-option -platform offscreen -reverse >"$work/app.log" 2>&1 &
