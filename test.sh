@@ -17,7 +17,7 @@ if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake --build "$asan" -j"$jobs"
   # Qt keeps some allocations until exit on purpose; leaks are not what this run looks for.
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j"$jobs" -E '^e2e$' "$@")
+     ctest --output-on-failure -j"$jobs" -E '^e2e' "$@")
 fi
 
 if [ "${QUARROW_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then

@@ -125,7 +125,8 @@ done
 
 # The saved results, each block's rows as the grid holds them, against the expected blocks.
 save_results "$work/saved"
-sleep 1.5 # the save keeps its progress window up for a second after the last write
+no_others() { [ -z "$(others)" ]; }
+poll 15 no_others || fail "the save's progress window stayed"
 cells() { # saved CSV -> the rows as TAB-joined cells without the empty ones at the end; no empty rows
     sed -e 's/\r$//' -e 's/^"//' -e 's/"$//' -e 's/","/\t/g' -e 's/\t*$//' "$1" | grep -av '^$' || true
 }
