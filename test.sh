@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: window tests offscreen, the end-to-end test
-# under Xvfb, then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# engine's tests, whose search runs on worker threads, in a build with ThreadSanitizer.
-# Extra arguments go to ctest.
+# Installs what is missing, builds, and runs every test: window tests offscreen, the end-to-end tests
+# under Xvfb, then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, each
+# libFuzzer target briefly in a clang build, and the engine's tests, whose search runs on worker threads,
+# in a build with ThreadSanitizer. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -18,7 +18,14 @@ if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake --build "$asan" -j"$jobs"
   # Qt keeps some allocations until exit on purpose; leaks are not what this run looks for.
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j"$jobs" -E '^e2e$' "$@")
+     ctest --output-on-failure -j"$jobs" -E '^e2e' "$@")
+fi
+
+if [ "${QUARROW_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
+  fuzz=${build}-fuzz
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_FUZZ=ON >/dev/null
+  cmake --build "$fuzz" -j"$jobs"
+  (cd "$fuzz" && ctest --output-on-failure -j"$jobs" "$@")
 fi
 
 if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then

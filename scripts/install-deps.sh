@@ -7,6 +7,7 @@ pkgs=(
   libicu-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev imagemagick fonts-dejavu-core locales openbox
   xdg-utils
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

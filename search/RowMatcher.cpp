@@ -61,8 +61,10 @@ void RowMatcher::Prepare(const std::string& text)
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
         if (kind_ == Kind::Metaphone) {
+            // Only an ASCII code is filtered: the byte sets hold ASCII alone, and MayMatch lets any
+            // field with other bytes through to the coder.
             t.filtered = kit::IsAscii(t.needle);
-            for (char c : t.needle) {
+            for (char c : t.filtered ? std::string_view(t.needle) : std::string_view()) {
                 ByteSet& need = t.needs.emplace_back();
                 for (char source : MetaphoneSources(c))
                     need.Add(static_cast<unsigned char>(source));

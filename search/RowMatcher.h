@@ -23,10 +23,10 @@ private:
     enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
     enum class Outcome { Test, Always, Never }; // Always and Never hold for every non-empty row
 
-    // A set of ASCII bytes.
+    // A set of ASCII bytes; a byte of 128 or more is not a member and cannot be added.
     struct ByteSet {
         uint64_t bits[2] = {0, 0};
-        void Add(unsigned char c) { bits[c >> 6] |= uint64_t{1} << (c & 63); }
+        void Add(unsigned char c) { bits[(c >> 6) & 1] |= c < 128 ? uint64_t{1} << (c & 63) : 0; }
         bool Meets(const ByteSet& o) const { return (bits[0] & o.bits[0]) | (bits[1] & o.bits[1]); }
     };
 

@@ -361,6 +361,10 @@ void RtfReader::Unicode(char32_t c)
 {
     if (Skipping())
         return;
+    if (c > 0xFFFF) {
+        high_ = 0;
+        return; // \u holds 16 bits: anything beyond is no character
+    }
     if (c >= 0xD800 && c < 0xDC00) {
         high_ = static_cast<char16_t>(c);
         return;
@@ -413,8 +417,9 @@ std::string RtfReader::FontCss(int font) const
     const auto it = fonts_.find(font);
     if (it == fonts_.end())
         return {};
+    // The name's bytes are in the document's code page, like its text.
     std::string name;
-    for (char c : it->second.name) {
+    for (char c : CodePageToUtf8(it->second.name, codepage_)) {
         if (c != '\'' && c != '"' && c != ';' && c != '<' && c != '>' && c != '&' && c != '\\')
             name.push_back(c);
     }

@@ -3,6 +3,7 @@
 #include "kit/core/Text.h"
 #include "search/Lookups.h"
 #include "search/SplitCsv.h"
+#include "HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,30 @@ TEST(RowMatcher, AnswersAsTheLookupsOnRandomRows)
                 for (const std::string& row : rows)
                     ASSERT_EQ(matcher.Matches(row), LookupByKind(lookup, row, terms, mode, 9))
                         << "criteria " << criteria << ", lookup " << lookup << ", mode " << mode << ", row " << row;
+            }
+        }
+    }
+}
+
+TEST(RowMatcher, AnswersAsTheLookupsForBytesThatAreNotUtf8)
+{
+    // A lone byte of 128 or more is its own Metaphone code, which once went into a set of ASCII bytes.
+    const char* const criteria[] = {"\xff", "\xff\x80", "\xff" "abcd", "a,\xfe", "b==\xff", "\xc3", "\x80\x80\x80"};
+    const std::vector<std::vector<std::string>> rows = {
+        {"\xff"}, {"\xff" "abcd", "x"}, {"\xfe", "\xc3"}, {std::string("a\0\xff", 3)}, {"smith", "\x80"},
+    };
+    for (const char* c : criteria) {
+        for (int lookup = 0; lookup <= 4; ++lookup) {
+            for (int mode : {0, 1}) {
+                std::vector<std::string> terms = kit::Split(c, ",", true);
+                if (lookup != 0)
+                    TrimTerms(terms);
+                RowMatcher matcher(c, lookup, mode, 4);
+                for (const auto& fields : rows) {
+                    const std::string row = RowText(fields, fields.size());
+                    EXPECT_EQ(matcher.Matches(row), LookupByKind(lookup, row, terms, mode, 4))
+                        << HexBytes(c) << " " << lookup << " " << mode << " " << HexBytes(row);
+                }
             }
         }
     }

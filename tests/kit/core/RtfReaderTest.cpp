@@ -51,6 +51,7 @@ TEST(RtfReader, ReadsTheSubsetIntoHtml)
         {"unicode with its fallback skipped", R"({\rtf1 \u233?x\u-3913?\par})", P + "\u00e9x\uf0b7" + E},
         {"uc0 has no fallback", R"({\rtf1\uc0\u8364 x\par})", P + "\u20acx" + E},
         {"surrogate pair", R"({\rtf1 \u-10179?\u-8694?\par})", P + "\U0001F60A" + E},
+        {"unicode beyond 16 bits is no character", R"({\rtf1 \u70000?x\u-70000?y\par})", P + "xy" + E},
         {"unknown control words are skipped", R"({\rtf1\fake12\other x\nothing-3 y\par})", P + "xy" + E},
         {"unknown ignorable destination", R"({\rtf1 a{\*\generatorx Word 9;}b\par})", P + "ab" + E},
         {"known skipped destinations", R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title T}}x\par})", P + "x" + E},
@@ -80,6 +81,9 @@ TEST(RtfReader, FontsComeFromTheFontTable)
     // A font table without groups, and a name that would break out of the attribute.
     const std::string flat = kit::RtfReader::ToHtml(R"({\rtf1\deff0{\fonttbl\f0\froman Ti"mes';}x})");
     EXPECT_NE(flat.find("<body style=\"font-family:'Times',serif\">"), std::string::npos) << flat;
+    // A name outside ASCII is in the document's code page, as its text is.
+    const std::string accented = kit::RtfReader::ToHtml("{\\rtf1{\\fonttbl\\f1 \xe9;}\\f1 x}");
+    EXPECT_EQ(Body(accented), P + "<span style=\"font-family:'\u00e9'\">x</span>" + E);
 }
 
 TEST(RtfReader, OtherCodePagesFromAnsicpg)
