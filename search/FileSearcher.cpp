@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kFirstBuffer = 16 * FileSearcher::kReadBytes;
+constexpr size_t kFirstBuffer = 4 * FileSearcher::kReadBytes;
 }
 
 FileSearcher::FileSearcher(const SearchPlan& plan, Path path)

@@ -28,7 +28,7 @@ class SearchPool {
 public:
     struct Shape {
         int workers = 0;                       // 0: one per core, at most 16
-        uint64_t pieceBytes = uint64_t{4} << 20;
+        uint64_t pieceBytes = uint64_t{1} << 20;
         int64_t budgetBytes = int64_t{16} << 20;
         size_t window = 1024;                  // files a worker may be ahead of the caller
     };
