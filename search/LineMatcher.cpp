@@ -140,8 +140,9 @@ void LineMatcher::Prepare(const std::string& text)
         t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
-        else if (kind_ == Kind::Soundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
-            // A field's code, of the same length, begins with the field's first byte upper-cased.
+        else if (kind_ == Kind::Soundex && t.needle != kBlankSoundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
+            // A field's code, of the same length, begins with the field's first byte upper-cased; the
+            // code of a blank field, which needs no byte in the line, is the one exception.
             t.anchor.assign(1, t.needle[0] >= 'A' && t.needle[0] <= 'Z' ? static_cast<char>(t.needle[0] + 32) : t.needle[0]);
         if (kind_ == Kind::Metaphone && kit::IsAscii(t.needle)) {
             t.filtered = true;
@@ -371,7 +372,8 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (kind_ == Kind::Metaphone)
         return true;
     std::fill(done_.begin(), done_.end(), 0);
-    // A field's Soundex code begins with its first byte that is not white space, upper-cased.
+    // A field's Soundex code begins with its first byte that is not white space, upper-cased, or is
+    // the code of a blank field.
     unsigned char any = 0;
     bool first[256] = {};
     for (char c : line) {
@@ -381,7 +383,7 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (any >= 0x80)
         return true;
     for (const Term& t : tests_)
-        if (first[static_cast<unsigned char>(t.needle[0])])
+        if (t.needle == kBlankSoundex || first[static_cast<unsigned char>(t.needle[0])])
             return true;
     return false;
 }
