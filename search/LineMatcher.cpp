@@ -104,6 +104,7 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
 
 void LineMatcher::SetDelimiter(int delim)
 {
+    delim_ = delim;
     byTextNow_ = byText_;
     for (const Term& t : tests_)
         byTextNow_ = byTextNow_ && t.needle.find(static_cast<char>(delim)) == std::string::npos;
@@ -214,6 +215,15 @@ void LineMatcher::ChooseAnchors()
             anchors_.push_back(t.anchor);
         quotesJoin_ = quotesJoin_ || (plainJoins && !t.column);
     }
+}
+
+bool LineMatcher::MatchesLine(std::string_view line, LineFields& fields)
+{
+    const int answer = MatchesText(line);
+    if (answer == 0 || (answer < 0 && !LineMayMatch(line)))
+        return false;
+    fields.Split(line, delim_);
+    return answer > 0 || Matches(fields);
 }
 
 bool LineMatcher::Matches(LineFields& line)
