@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 namespace {
@@ -59,12 +60,13 @@ std::vector<std::string> Lines(const std::vector<std::vector<std::string>>& rows
 // path does: its buffers must not carry one line or file to the next. A line it takes leaves its fields
 // split as the reference splits them, since those become the row shown.
 testing::AssertionResult AnswersAsTheReference(const std::string& criteria, int lookup, int mode, int codelength,
-                                               const std::vector<std::string>& lines)
+                                               const std::vector<std::string>& lines,
+                                               std::initializer_list<int> delims = {',', ';', '\t'})
 {
     const std::vector<std::string> terms = kit::Split(criteria, ",", true);
     LineMatcher matcher(criteria, lookup, mode, codelength);
     LineFields fields;
-    for (int delim : {',', ';', '\t'}) {
+    for (int delim : delims) {
         matcher.SetDelimiter(delim);
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t r = 0; r < lines.size(); ++r) {
@@ -143,7 +145,7 @@ TEST(LineMatcher, AnswersAsTheLookupsOnRandomRows)
         criteria = kit::ToLower(kit::TrimBoth(criteria));
         for (int lookup = 0; lookup <= 4; ++lookup)
             for (int mode : {0, 1})
-                ASSERT_TRUE(AnswersAsTheReference(criteria, lookup, mode, 9, lines));
+                ASSERT_TRUE(AnswersAsTheReference(criteria, lookup, mode, 9, lines, {','})); // other delimiters: the tests above
     }
 }
 
