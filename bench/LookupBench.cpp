@@ -1,13 +1,15 @@
-// Cost of one lookup per data row, the search's inner loop: the prepared matcher for each kind, and
-// the plain lookups it must agree with, on a row of a typical customer file.
+// Cost of one lookup per data line, the search's inner loop: the prepared matcher for each kind, and
+// the plain lookups it must agree with, on a line of a typical customer file.
+#include "search/LineFields.h"
+#include "search/LineMatcher.h"
 #include "search/Lookups.h"
-#include "search/RowMatcher.h"
 #include "search/SplitCsv.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// The line with every field quoted, which is also its row text for the plain lookups.
 std::string SampleRow()
 {
     const std::vector<std::string> fields = {"104233", "Smithson", "Anne-Marie", "42 High Street", "Leeds",
@@ -18,29 +20,33 @@ std::string SampleRow()
 
 const char* const kKindNames[] = {"Contains", "StartsWith", "Exact", "Soundex", "Metaphone"};
 
-void BM_RowMatcher(benchmark::State& state)
+void BM_LineMatcher(benchmark::State& state)
 {
     const int lookup = static_cast<int>(state.range(0));
     const std::string row = SampleRow();
-    RowMatcher matcher("jones,c==leeds", lookup == 3 || lookup == 4 ? 0 : lookup, 1, 9);
-    RowMatcher phonetic("jones,brown", lookup, 1, 9);
-    RowMatcher& m = lookup >= 3 ? phonetic : matcher;
+    LineMatcher matcher("jones,c==leeds", lookup == 3 || lookup == 4 ? 0 : lookup, 1, 9);
+    LineMatcher phonetic("jones,brown", lookup, 1, 9);
+    LineMatcher& m = lookup >= 3 ? phonetic : matcher;
+    m.SetDelimiter(',');
+    LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.Matches(row));
+        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
     state.SetLabel(kKindNames[lookup]);
 }
-BENCHMARK(BM_RowMatcher)->DenseRange(0, 4);
+BENCHMARK(BM_LineMatcher)->DenseRange(0, 4);
 
-void BM_RowMatcherPlainTerm(benchmark::State& state)
+void BM_LineMatcherPlainTerm(benchmark::State& state)
 {
     const int lookup = static_cast<int>(state.range(0));
     const std::string row = SampleRow();
-    RowMatcher m("jones", lookup, 0, 9);
+    LineMatcher m("jones", lookup, 0, 9);
+    m.SetDelimiter(',');
+    LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.Matches(row));
+        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
     state.SetLabel(kKindNames[lookup]);
 }
-BENCHMARK(BM_RowMatcherPlainTerm)->DenseRange(0, 4);
+BENCHMARK(BM_LineMatcherPlainTerm)->DenseRange(0, 4);
 
 void BM_PlainLookup(benchmark::State& state)
 {

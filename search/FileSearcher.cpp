@@ -259,11 +259,7 @@ void FileSearcher::FullLine(size_t begin, size_t end, const FilePiece& piece, Fi
     }
     const std::string_view line = LineAt(begin, end);
     if (!known) {
-        const int answer = lines_.MatchesText(line);
-        if (answer == 0 || (answer < 0 && !lines_.LineMayMatch(line)))
-            return;
-        split_.Split(line, delim_);
-        if (answer < 0 && !lines_.Matches(split_))
+        if (!lines_.MatchesLine(line, split_))
             return;
     } else {
         split_.Split(line, delim_);

@@ -104,6 +104,7 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
 
 void LineMatcher::SetDelimiter(int delim)
 {
+    delim_ = delim;
     byTextNow_ = byText_;
     for (const Term& t : tests_)
         byTextNow_ = byTextNow_ && t.needle.find(static_cast<char>(delim)) == std::string::npos;
@@ -140,8 +141,9 @@ void LineMatcher::Prepare(const std::string& text)
         t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
-        else if (kind_ == Kind::Soundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
-            // A field's code, of the same length, begins with the field's first byte upper-cased.
+        else if (kind_ == Kind::Soundex && t.needle != kBlankSoundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
+            // A field's code, of the same length, begins with the field's first byte upper-cased; the
+            // code of a blank field, which needs no byte in the line, is the one exception.
             t.anchor.assign(1, t.needle[0] >= 'A' && t.needle[0] <= 'Z' ? static_cast<char>(t.needle[0] + 32) : t.needle[0]);
         if (kind_ == Kind::Metaphone && kit::IsAscii(t.needle)) {
             t.filtered = true;
@@ -213,6 +215,15 @@ void LineMatcher::ChooseAnchors()
             anchors_.push_back(t.anchor);
         quotesJoin_ = quotesJoin_ || (plainJoins && !t.column);
     }
+}
+
+bool LineMatcher::MatchesLine(std::string_view line, LineFields& fields)
+{
+    const int answer = MatchesText(line);
+    if (answer == 0 || (answer < 0 && !LineMayMatch(line)))
+        return false;
+    fields.Split(line, delim_);
+    return answer > 0 || Matches(fields);
 }
 
 bool LineMatcher::Matches(LineFields& line)
@@ -371,7 +382,8 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (kind_ == Kind::Metaphone)
         return true;
     std::fill(done_.begin(), done_.end(), 0);
-    // A field's Soundex code begins with its first byte that is not white space, upper-cased.
+    // A field's Soundex code begins with its first byte that is not white space, upper-cased, or is
+    // the code of a blank field.
     unsigned char any = 0;
     bool first[256] = {};
     for (char c : line) {
@@ -381,7 +393,7 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (any >= 0x80)
         return true;
     for (const Term& t : tests_)
-        if (first[static_cast<unsigned char>(t.needle[0])])
+        if (t.needle == kBlankSoundex || first[static_cast<unsigned char>(t.needle[0])])
             return true;
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Selects data lines by the criteria, the lookup kind and the match mode, like RowMatcher, but works on
-// a line's fields as split (each already lower-cased) instead of on its row text: no row text is built,
-// and Starts With and Exact Match test the fields' segments in place instead of a prepared copy.
+// Selects data lines by the criteria, the lookup kind and the match mode, prepared once per search, and
+// answers exactly as the lookups of Lookups.h do on the line's row text. It works on a line's fields as
+// split (each lower-cased when needed) instead of on a row text: no row text is built, and Starts With
+// and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
 #include "search/LetterPositions.h"
 #include "search/LineFields.h"
@@ -13,16 +14,21 @@
 
 class LineMatcher {
 public:
-    // As RowMatcher: criteria trimmed and lower-cased, lookup key, mode key, sound-code length.
+    // criteria: the criteria text trimmed and lower-cased; lookup: the key of the lookup kind
+    // (0 Contains, 1 Starts With, 2 Exact Match, 3 Soundex, 4 Metaphone, others Contains);
+    // mode: the key of the match mode (0 Any, 1 All, others match nothing); codelength: the sound-code length.
     LineMatcher(std::string_view criteria, int lookup, int mode, int codelength);
 
     const std::vector<std::string>& Terms() const { return terms_; }
     // True when every line has the same answer, Answer(), whatever it holds.
     bool Decided() const { return decided_; }
     bool Answer() const { return answer_; }
+    // True when the data line matches: answered from its text when that suffices, else split into
+    // fields (with the delimiter last set) and matched. When true, fields holds the line's fields.
+    bool MatchesLine(std::string_view line, LineFields& fields);
     // True when the split line matches.
     bool Matches(LineFields& line);
-    // Sets the delimiter of the file whose lines come next.
+    // Sets the delimiter of the file whose lines come next (a comma until set).
     void SetDelimiter(int delim);
     // The answer for a line from its text alone, without splitting it: 1 or 0, or -1 when it needs
     // the split. Contains with plain terms that hold no quote and no delimiter: such a term stands in
@@ -90,6 +96,7 @@ private:
     bool quotesJoin_ = false;
     bool byText_ = false;      // every test is a plain Contains term without a quote
     bool byTextNow_ = false;   // and none holds the delimiter of the current file
+    int delim_ = ',';
 
     // Per-line scratch, kept for its memory.
     std::string scratch_, work_, code_, plain_, lowerLine_;

@@ -1,6 +1,7 @@
 #pragma once
 // The five lookups over one row, in their plain form: every call builds the row fields, the prepared
-// row and the codes afresh. RowMatcher is the prepared form the search uses; these are its reference.
+// row and the codes afresh. LineMatcher is the prepared form the fast search uses; these are its
+// reference, and the reference search path calls them directly.
 //
 // rowtext: every field in double quotes with inner double quotes doubled, joined by "," (RowText).
 // terms: the criteria split at ",", empty terms kept. mode: 0 Any, 1 All; any other mode matches nothing.

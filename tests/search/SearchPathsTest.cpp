@@ -199,3 +199,13 @@ TEST(SearchPaths, DifferOnBytesRunsOnAnyInput)
     for (const std::string& in : inputs)
         EXPECT_EQ(searchpaths::DifferOnBytes(reinterpret_cast<const uint8_t*>(in.data()), in.size(), path), "");
 }
+
+TEST(SearchPaths, SoundexTermWithTheCodeOfABlankFieldFindsLinesWithBlankFields)
+{
+    // The prefilter once took "?" for a byte that such lines must hold.
+    TempDir dir;
+    const std::string file = dir.Write("f.csv", "name,town\nsmith,\n,\n\nanne,rome\n \"\" ,x\n");
+    for (const char* criteria : {"?", "?x", "?,smith"})
+        for (int mode : {0, 1})
+            EXPECT_EQ(searchpaths::Differ(file, Plan(criteria, 3, mode, 1), {}), "") << criteria << " mode " << mode;
+}
