@@ -140,7 +140,8 @@ void LineMatcher::Prepare(const std::string& text)
         t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
-        else if (kind_ == Kind::Soundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
+        else if (kind_ == Kind::Soundex && static_cast<unsigned char>(t.needle[0]) < 0x80 && t.needle != "?")
+            // (A blank field codes as "?": that code needs no byte in the line.)
             // A field's code, of the same length, begins with the field's first byte upper-cased.
             t.anchor.assign(1, t.needle[0] >= 'A' && t.needle[0] <= 'Z' ? static_cast<char>(t.needle[0] + 32) : t.needle[0]);
         if (kind_ == Kind::Metaphone && kit::IsAscii(t.needle)) {
@@ -381,7 +382,7 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (any >= 0x80)
         return true;
     for (const Term& t : tests_)
-        if (first[static_cast<unsigned char>(t.needle[0])])
+        if (first[static_cast<unsigned char>(t.needle[0])] || t.needle == "?")
             return true;
     return false;
 }
