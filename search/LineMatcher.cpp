@@ -97,6 +97,14 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
         if (positionsOn_)
             positions_.SetSets(std::move(sets));
     }
+    for (const Term& t : tests_) {
+        if (kind_ != Kind::Soundex)
+            break;
+        blankCodes_ = blankCodes_ || t.needle == "?";
+        const char c = t.needle[0];
+        if (static_cast<unsigned char>(c) < 0x80 && firsts_.find(c) == std::string::npos)
+            firsts_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
     byText_ = kind_ == Kind::Contains;
     for (const Term& t : tests_)
         byText_ = byText_ && !t.column && !t.quoted && t.needle.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
@@ -372,19 +380,9 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (kind_ == Kind::Metaphone)
         return true;
     std::fill(done_.begin(), done_.end(), 0);
-    // A field's Soundex code begins with its first byte that is not white space, upper-cased.
-    unsigned char any = 0;
-    bool first[256] = {};
-    for (char c : line) {
-        any |= static_cast<unsigned char>(c);
-        first[static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)] = true;
-    }
-    if (any >= 0x80)
-        return true;
-    for (const Term& t : tests_)
-        if (first[static_cast<unsigned char>(t.needle[0])] || t.needle == "?")
-            return true;
-    return false;
+    // A field's Soundex code begins with its first byte that is not white space, upper-cased; one
+    // outside ASCII may upper-case to anything.
+    return blankCodes_ || FindFieldStart(line.data(), line.size(), 0, firsts_, true) < line.size();
 }
 
 // MayMatch for Metaphone on the field at [begin, end) of the line positions_ holds.

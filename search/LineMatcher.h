@@ -43,6 +43,9 @@ public:
     // True when a line holding a byte outside ASCII can match without an anchor (Soundex: such bytes
     // can begin a field's code).
     bool NonAsciiLines() const { return kind_ == Kind::Soundex; }
+    // True when an anchor, and a byte outside ASCII, counts only where a field can begin (Soundex: a
+    // field's code begins with its first byte).
+    bool AnchorsStartFields() const { return kind_ == Kind::Soundex; }
 
 private:
     enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
@@ -94,6 +97,8 @@ private:
     // Per-line scratch, kept for its memory.
     std::string scratch_, work_, code_, plain_, lowerLine_;
     std::vector<char> done_;
+    std::string firsts_;     // Soundex: the first bytes of the codes, lower-cased where letters
+    bool blankCodes_ = false; // Soundex: a code of "?", which blank fields have
     bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
     LetterPositions positions_;
 };

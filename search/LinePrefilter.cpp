@@ -180,7 +180,7 @@ bool HasAvx2()
 
 } // namespace
 
-LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii)
+LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii, bool fieldStarts)
     : quotesJoin_(quotesJoin), nonAscii_(nonAscii)
 {
     bool dotted = false;
@@ -188,6 +188,11 @@ LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quote
         if (a.empty()) { // an empty anchor cannot filter anything
             needles_.clear();
             return;
+        }
+        if (fieldStarts && nonAscii && a.size() == 1 && !quotesJoin) {
+            needles_.push_back(a);
+            starts_ += a; // "İ" and "K" begin with a byte outside ASCII, taken at field starts anyway
+            continue;
         }
         needles_.push_back(a);
         for (char c : a) {
@@ -208,6 +213,10 @@ bool LinePrefilter::Find(const char* p, size_t n, std::vector<size_t>& hits) con
     hits.clear();
     if (std::memchr(p, '\0', n))
         return false;
+    if (!starts_.empty() && starts_.size() == needles_.size()) {
+        FindFieldStarts(p, n, hits);
+        return true;
+    }
     for (const std::string& needle : needles_)
         FindNeedle(p, n, needle, hits);
     if (quotesJoin_)
@@ -279,6 +288,67 @@ void LinePrefilter::FindNonAscii(const char* p, size_t n, std::vector<size_t>& h
         else
             ++i;
     }
+}
+
+void LinePrefilter::FindFieldStarts(const char* p, size_t n, std::vector<size_t>& hits) const
+{
+    for (size_t i = FindFieldStart(p, n, 0, starts_, true); i < n; i = FindFieldStart(p, n, i, starts_, true)) {
+        hits.push_back(i);
+        const void* lf = std::memchr(p + i, '\n', n - i);
+        if (!lf)
+            break;
+        i = static_cast<size_t>(static_cast<const char*>(lf) - p) + 1;
+    }
+}
+
+size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& bytes, bool high)
+{
+    auto wanted = [&](size_t i) {
+        const char c = p[i];
+        if (i > 0) {
+            const char b = p[i - 1];
+            if ((b >= '0' && b <= '9') || IsLowerLetter(LowerAscii(b)))
+                return false;
+        }
+        return (high && static_cast<unsigned char>(c) >= 0x80) || bytes.find(LowerAscii(c)) != std::string::npos;
+    };
+    size_t i = from;
+    if (i == 0 && n > 0) {
+        if (wanted(0))
+            return 0;
+        i = 1;
+    }
+    // Sixteen places at a time, each compared with the byte before it (i is at least 1 here).
+    const __m128i fold = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
+    const __m128i letterShift = _mm_set1_epi8(static_cast<char>(128 - 'a')), letters = _mm_set1_epi8(-128 + 26);
+    const __m128i digitShift = _mm_set1_epi8(static_cast<char>(128 - '0')), digits = _mm_set1_epi8(-128 + 10);
+    const __m128i highMask = high ? _mm_set1_epi8(-1) : zero;
+    __m128i want[8];
+    bool letter[8];
+    const size_t k = std::min<size_t>(bytes.size(), 8);
+    for (size_t j = 0; j < k; ++j) {
+        want[j] = _mm_set1_epi8(bytes[j]);
+        letter[j] = IsLowerLetter(bytes[j]);
+    }
+    if (bytes.size() <= 8) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i alnum = _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(b, fold), letterShift), letters),
+                                               _mm_cmplt_epi8(_mm_add_epi8(b, digitShift), digits));
+            const __m128i folded = _mm_or_si128(v, fold);
+            __m128i hit = _mm_and_si128(_mm_cmplt_epi8(v, zero), highMask);
+            for (size_t j = 0; j < k; ++j)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(letter[j] ? folded : v, want[j]));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(alnum, hit)));
+            if (mask)
+                return i + static_cast<size_t>(__builtin_ctz(mask));
+        }
+    }
+    for (; i < n; ++i)
+        if (wanted(i))
+            return i;
+    return n;
 }
 
 // A run of double quotes between two bytes that an anchor holds may join the anchor's parts once the
