@@ -112,6 +112,7 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
 
 void LineMatcher::SetDelimiter(int delim)
 {
+    delim_ = static_cast<char>(delim);
     byTextNow_ = byText_;
     for (const Term& t : tests_)
         byTextNow_ = byTextNow_ && t.needle.find(static_cast<char>(delim)) == std::string::npos;
@@ -382,7 +383,7 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     std::fill(done_.begin(), done_.end(), 0);
     // A field's Soundex code begins with its first byte that is not white space, upper-cased; one
     // outside ASCII may upper-case to anything.
-    return blankCodes_ || FindFieldStart(line.data(), line.size(), 0, firsts_, true) < line.size();
+    return blankCodes_ || FindFieldStart(line.data(), line.size(), 0, firsts_, true, delim_) < line.size();
 }
 
 // MayMatch for Metaphone on the field at [begin, end) of the line positions_ holds.

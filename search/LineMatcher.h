@@ -99,6 +99,7 @@ private:
     std::vector<char> done_;
     std::string firsts_;     // Soundex: the first bytes of the codes, lower-cased where letters
     bool blankCodes_ = false; // Soundex: a code of "?", which blank fields have
+    char delim_ = ',';
     bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
     LetterPositions positions_;
 };

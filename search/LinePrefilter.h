@@ -37,6 +37,7 @@ private:
     bool quotesJoin_ = false;
     bool nonAscii_ = false;
     std::string starts_; // fieldStarts: the anchors' bytes
+    char delim_ = ',';
     bool joinBytes_[256] = {};
     char safe_[4] = {};
 };
@@ -48,8 +49,8 @@ size_t CountLineFeeds(const char* p, size_t n);
 constexpr unsigned kHigh = 1, kUpper = 2, kNul = 4;
 unsigned FindByteKinds(const char* p, size_t n);
 
-// The first offset in [from, n) of a byte that stands where a CSV field, trimmed, can begin and is one
-// of bytes (ASCII letters in either case) or, with high, a byte outside ASCII; n when none. A field
-// begins at 0 or after a delimiter, quote, white space or NUL, so a byte after an ASCII letter or digit
-// never begins one: the split and the trim only drop such bytes, never letters or digits.
-size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& bytes, bool high);
+// The first offset in [from, n) of a byte that can begin a CSV field once trimmed, and is one of bytes
+// (ASCII letters in either case) or, with high, a byte outside ASCII; n when none. Such a byte stands
+// at 0, or after white space (but TAB and LF) that follows delim, a double quote, NUL, TAB, LF or 0: the
+// split and the trim drop only quotes, NUL and white space before a field's first byte.
+size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& bytes, bool high, char delim);

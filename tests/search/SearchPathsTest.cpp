@@ -169,7 +169,9 @@ TEST(SearchPaths, SoundCodeWordsGiveTheSameResultsAtEveryCodeLength)
         "sam", "\xE2\x84\xAA" "elvin", "kelvin", "\xC4\xB0stanbul", "caf\xC3\xA9", "knight", "gnome", "pneuma",
         "aerial", "wright", "whale", "xavier", "x", "schmidt", "thomas", "ghost", "dodge", "science", "chi",
         "tchotchke", "philip", "thumb", "mb", "ax", "aaxx", "sciatic", "nation", "shh", "wh", "ww", "cc",
-        "ck", "h", "yaw", "ay", "bb", "quillfeathers", "kwilfether", "k l f"};
+        "ck", "h", "yaw", "ay", "bb", "quillfeathers", "kwilfether", "k l f",
+        "lorem quill", "a; quill", "a -quill", "\xC3\xA9 quill", "x\t quill", "x \r\x0B quill", "\"a\" quill",
+        "\xC3\xA9\xC3\x89", "a\xC4\xB1"};
     std::string bytes = "a,b,c\n";
     for (const std::string& w : words)
         bytes += w + "\n" + "x," + w + ",y\n" + "\"" + w + "\";z\n" + "x" + w + ",\t" + w + "\t\n";
