@@ -89,13 +89,30 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
                         bytes.push_back(static_cast<char>(c));
                 const auto at = std::find(sets.begin(), sets.end(), bytes);
                 t.sets |= uint64_t{1} << std::min<ptrdiff_t>(at - sets.begin(), 63);
+                t.order.push_back(uint64_t{1} << std::min<ptrdiff_t>(at - sets.begin(), 63));
                 if (at == sets.end())
                     sets.push_back(bytes);
             }
         }
-        positionsOn_ = positionsOn_ && sets.size() < 63;
-        if (positionsOn_)
-            positions_.SetSets(std::move(sets));
+        // Codes of the full length are equal to a field's code or not found in it: coding a field can
+        // stop at its first byte that differs from every term's code.
+        settled_ = codelength_ > 0;
+        for (const Term& t : tests_) {
+            settled_ = settled_ && t.needle.size() == static_cast<size_t>(codelength_);
+            codes_.push_back(t.needle);
+        }
+        positionsOn_ = positionsOn_ && sets.size() < 63 && !settled_;
+        if (positionsOn_) {
+            for (size_t k = 0; k < sets.size(); ++k)
+                for (char c : sets[k]) {
+                    const auto u = static_cast<unsigned char>(c);
+                    classes_[u] |= uint64_t{1} << k;
+                    if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+                        classes_[u ^ 0x20] |= uint64_t{1} << k;
+                }
+            for (int c = 0x80; c < 256; ++c)
+                classes_[c] |= uint64_t{1} << 63;
+        }
     }
     for (const Term& t : tests_) {
         if (kind_ != Kind::Soundex)
@@ -338,27 +355,22 @@ bool LineMatcher::MatchesPhonetic(LineFields& line)
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
     const std::vector<std::string_view>& fields = line.Fields();
-    const std::string_view text = line.Line();
-    if (positionsOn_)
-        positions_.Find(text);
     for (size_t k = 0; k < fields.size(); ++k) {
         // Both sound codes code a field without its white space. The filter looks at the field before
         // lower-casing, which keeps white space and ASCII letters but for their case.
         const std::string_view trimmed = kit::TrimView(fields[k]);
-        const bool inLine = !trimmed.empty() && trimmed.data() >= text.data()
-            && trimmed.data() + trimmed.size() <= text.data() + text.size();
-        if (positionsOn_ && inLine) {
-            const size_t begin = static_cast<size_t>(trimmed.data() - text.data());
-            if (!MayMatchAt(begin, begin + trimmed.size()))
+        if (positionsOn_) {
+            if (!MayMatchByClasses(trimmed))
                 continue;
-        } else if (!MayMatch(trimmed)) {
+        } else if (!settled_ && !MayMatch(trimmed)) {
             continue;
         }
-        const std::string_view word = kit::TrimView(line.LoweredField(k));
-        if (kind_ == Kind::Soundex)
-            SoundexCodeInto(word, codelength_, work_, code_);
-        else
-            MetaphoneCodeInto(word, codelength_, work_, code_);
+        if (kind_ == Kind::Soundex) {
+            SoundexCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
+        } else if (!settled_ || trimmed.empty()
+                   || !MetaphoneCodeAsciiInto(trimmed, codelength_, work_, code_, codes_)) {
+            MetaphoneCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
+        }
         for (size_t j = 0; j < tests_.size(); ++j) {
             if (done_[j] || code_.find(tests_[j].needle) == std::string::npos)
                 continue;
@@ -386,15 +398,37 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     return blankCodes_ || FindFieldStart(line.data(), line.size(), 0, firsts_, true, delim_) < line.size();
 }
 
-// MayMatch for Metaphone on the field at [begin, end) of the line positions_ holds.
-bool LineMatcher::MayMatchAt(size_t begin, size_t end) const
+// MayMatch for Metaphone by the sets of classes_, four bytes a round in separate chains.
+bool LineMatcher::MayMatchByClasses(std::string_view word) const
 {
-    const uint64_t present = positions_.Present(begin, end);
-    if (present >> positions_.Sets() & 1)
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const size_t n = word.size();
+    uint64_t a = 0, b = 0, c = 0, d = 0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a |= classes_[p[i]];
+        b |= classes_[p[i + 1]];
+        c |= classes_[p[i + 2]];
+        d |= classes_[p[i + 3]];
+    }
+    for (; i < n; ++i)
+        a |= classes_[p[i]];
+    const uint64_t present = a | b | c | d;
+    if (present >> 63)
         return true;
-    for (size_t j = 0; j < tests_.size(); ++j)
-        if (!done_[j] && (present & tests_[j].sets) == tests_[j].sets)
+    for (size_t j = 0; j < tests_.size(); ++j) {
+        const Term& t = tests_[j];
+        if (done_[j] || (present & t.sets) != t.sets)
+            continue;
+        // A code's bytes come from the word's bytes in their order (two of them from one X): the term's
+        // code needs bytes of its sets in that order, one byte serving several in a row.
+        size_t k = 0;
+        for (size_t i2 = 0; i2 < n && k < t.order.size(); ++i2)
+            while (k < t.order.size() && classes_[p[i2]] & t.order[k])
+                ++k;
+        if (k == t.order.size())
             return true;
+    }
     return false;
 }
 

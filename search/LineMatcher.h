@@ -3,7 +3,6 @@
 // a line's fields as split (each already lower-cased) instead of on its row text: no row text is built,
 // and Starts With and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
-#include "search/LetterPositions.h"
 #include "search/LineFields.h"
 
 #include <cstdint>
@@ -70,7 +69,8 @@ private:
         std::string anchor;      // see Anchors(); empty: none
         bool filtered = false;   // Metaphone: needs holds, per byte of the code, the bytes that can give it
         std::vector<ByteSet> needs;
-        uint64_t sets = 0; // the needs as bits for positions_'s sets
+        uint64_t sets = 0; // the needs as bits of classes_
+        std::vector<uint64_t> order; // the same, one for each byte of the code in its order
     };
 
     void Prepare(const std::string& term);
@@ -80,7 +80,7 @@ private:
     bool PreparedTest(const Term& t, const std::vector<std::string_view>& fields);
     bool MatchesPhonetic(LineFields& line);
     bool MayMatch(std::string_view word) const;
-    bool MayMatchAt(size_t begin, size_t end) const;
+    bool MayMatchByClasses(std::string_view word) const;
 
     Kind kind_;
     int codelength_;
@@ -100,6 +100,8 @@ private:
     std::string firsts_;     // Soundex: the first bytes of the codes, lower-cased where letters
     bool blankCodes_ = false; // Soundex: a code of "?", which blank fields have
     char delim_ = ',';
-    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
-    LetterPositions positions_;
+    bool settled_ = false;         // Metaphone: every term's code has the full length
+    std::vector<std::string> codes_; // the terms' codes
+    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by classes_
+    uint64_t classes_[256] = {}; // per byte: bit k when it is in set k; bit 63 outside ASCII
 };

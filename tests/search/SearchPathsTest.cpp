@@ -181,7 +181,8 @@ TEST(SearchPaths, SoundCodeWordsGiveTheSameResultsAtEveryCodeLength)
     const std::string nonul = dir.Write("g.csv", bytes.substr(0, bytes.size() - 11));
     const std::vector<std::string> terms = {"quillfeather", "quill", "q", "?", "?a", "O'Brien", "\xC3\x9F" "a",
                                             "\xC3\x89mile", "sam", "kelvin", "knight", "whale", "x", "thumb", "a",
-                                            "quill, sam", "knight,whale", "kwilfether", " ", "1"};
+                                            "quill, sam", "knight,whale", "kwilfether", " ", "1", "ax", "aks", "wha",
+                                            "phil", "tch", "dge"};
     for (const std::string& f : {file, nonul})
         for (const std::string& criteria : terms)
             for (int lookup : {3, 4})
