@@ -19,7 +19,7 @@ FileSearcher::FileSearcher(const SearchPlan& plan, Path path)
     if (path_ == Path::Reference)
         terms_ = kit::Split(plan.criteria, ",", true);
     else if (!plan_.systemCharset) // converted lines are no longer the bytes the prefilter would see
-        prefilter_ = LinePrefilter(lines_.Anchors(), lines_.QuotesJoin(), lines_.NonAsciiLines());
+        prefilter_ = LinePrefilter(lines_.Anchors(), lines_.QuotesJoin(), lines_.NonAsciiLines(), lines_.AnchorsStartFields());
 }
 
 bool FileSearcher::Search(const std::string& nativepath, const FilePiece& piece, FileResult& out, const Poll& poll)

@@ -89,13 +89,38 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
                         bytes.push_back(static_cast<char>(c));
                 const auto at = std::find(sets.begin(), sets.end(), bytes);
                 t.sets |= uint64_t{1} << std::min<ptrdiff_t>(at - sets.begin(), 63);
+                t.order.push_back(uint64_t{1} << std::min<ptrdiff_t>(at - sets.begin(), 63));
                 if (at == sets.end())
                     sets.push_back(bytes);
             }
         }
-        positionsOn_ = positionsOn_ && sets.size() < 63;
-        if (positionsOn_)
-            positions_.SetSets(std::move(sets));
+        // Codes of the full length are equal to a field's code or not found in it: coding a field can
+        // stop at its first byte that differs from every term's code.
+        settled_ = codelength_ > 0;
+        for (const Term& t : tests_) {
+            settled_ = settled_ && t.needle.size() == static_cast<size_t>(codelength_);
+            codes_.push_back(t.needle);
+        }
+        positionsOn_ = positionsOn_ && sets.size() < 63 && !settled_;
+        if (positionsOn_) {
+            for (size_t k = 0; k < sets.size(); ++k)
+                for (char c : sets[k]) {
+                    const auto u = static_cast<unsigned char>(c);
+                    classes_[u] |= uint64_t{1} << k;
+                    if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
+                        classes_[u ^ 0x20] |= uint64_t{1} << k;
+                }
+            for (int c = 0x80; c < 256; ++c)
+                classes_[c] |= uint64_t{1} << 63;
+        }
+    }
+    for (const Term& t : tests_) {
+        if (kind_ != Kind::Soundex)
+            break;
+        blankCodes_ = blankCodes_ || t.needle == kBlankSoundex;
+        const char c = t.needle[0];
+        if (static_cast<unsigned char>(c) < 0x80 && firsts_.find(c) == std::string::npos)
+            firsts_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
     byText_ = kind_ == Kind::Contains;
     for (const Term& t : tests_)
@@ -104,7 +129,7 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
 
 void LineMatcher::SetDelimiter(int delim)
 {
-    delim_ = delim;
+    delim_ = static_cast<char>(delim);
     byTextNow_ = byText_;
     for (const Term& t : tests_)
         byTextNow_ = byTextNow_ && t.needle.find(static_cast<char>(delim)) == std::string::npos;
@@ -339,27 +364,22 @@ bool LineMatcher::MatchesPhonetic(LineFields& line)
     std::fill(done_.begin(), done_.end(), 0);
     size_t remaining = tests_.size();
     const std::vector<std::string_view>& fields = line.Fields();
-    const std::string_view text = line.Line();
-    if (positionsOn_)
-        positions_.Find(text);
     for (size_t k = 0; k < fields.size(); ++k) {
         // Both sound codes code a field without its white space. The filter looks at the field before
         // lower-casing, which keeps white space and ASCII letters but for their case.
         const std::string_view trimmed = kit::TrimView(fields[k]);
-        const bool inLine = !trimmed.empty() && trimmed.data() >= text.data()
-            && trimmed.data() + trimmed.size() <= text.data() + text.size();
-        if (positionsOn_ && inLine) {
-            const size_t begin = static_cast<size_t>(trimmed.data() - text.data());
-            if (!MayMatchAt(begin, begin + trimmed.size()))
+        if (positionsOn_) {
+            if (!MayMatchByClasses(trimmed))
                 continue;
-        } else if (!MayMatch(trimmed)) {
+        } else if (!settled_ && !MayMatch(trimmed)) {
             continue;
         }
-        const std::string_view word = kit::TrimView(line.LoweredField(k));
-        if (kind_ == Kind::Soundex)
-            SoundexCodeInto(word, codelength_, work_, code_);
-        else
-            MetaphoneCodeInto(word, codelength_, work_, code_);
+        if (kind_ == Kind::Soundex) {
+            SoundexCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
+        } else if (!settled_ || trimmed.empty()
+                   || !MetaphoneCodeAsciiInto(trimmed, codelength_, work_, code_, codes_)) {
+            MetaphoneCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
+        }
         for (size_t j = 0; j < tests_.size(); ++j) {
             if (done_[j] || code_.find(tests_[j].needle) == std::string::npos)
                 continue;
@@ -382,31 +402,42 @@ bool LineMatcher::LineMayMatch(std::string_view line)
     if (kind_ == Kind::Metaphone)
         return true;
     std::fill(done_.begin(), done_.end(), 0);
-    // A field's Soundex code begins with its first byte that is not white space, upper-cased, or is
-    // the code of a blank field.
-    unsigned char any = 0;
-    bool first[256] = {};
-    for (char c : line) {
-        any |= static_cast<unsigned char>(c);
-        first[static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)] = true;
-    }
-    if (any >= 0x80)
-        return true;
-    for (const Term& t : tests_)
-        if (t.needle == kBlankSoundex || first[static_cast<unsigned char>(t.needle[0])])
-            return true;
-    return false;
+    // A field's Soundex code begins with its first byte that is not white space, upper-cased; one
+    // outside ASCII may upper-case to anything.
+    return blankCodes_ || FindFieldStart(line.data(), line.size(), 0, firsts_, true, delim_) < line.size();
 }
 
-// MayMatch for Metaphone on the field at [begin, end) of the line positions_ holds.
-bool LineMatcher::MayMatchAt(size_t begin, size_t end) const
+// MayMatch for Metaphone by the sets of classes_, four bytes a round in separate chains.
+bool LineMatcher::MayMatchByClasses(std::string_view word) const
 {
-    const uint64_t present = positions_.Present(begin, end);
-    if (present >> positions_.Sets() & 1)
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const size_t n = word.size();
+    uint64_t a = 0, b = 0, c = 0, d = 0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a |= classes_[p[i]];
+        b |= classes_[p[i + 1]];
+        c |= classes_[p[i + 2]];
+        d |= classes_[p[i + 3]];
+    }
+    for (; i < n; ++i)
+        a |= classes_[p[i]];
+    const uint64_t present = a | b | c | d;
+    if (present >> 63)
         return true;
-    for (size_t j = 0; j < tests_.size(); ++j)
-        if (!done_[j] && (present & tests_[j].sets) == tests_[j].sets)
+    for (size_t j = 0; j < tests_.size(); ++j) {
+        const Term& t = tests_[j];
+        if (done_[j] || (present & t.sets) != t.sets)
+            continue;
+        // A code's bytes come from the word's bytes in their order (two of them from one X): the term's
+        // code needs bytes of its sets in that order, one byte serving several in a row.
+        size_t k = 0;
+        for (size_t i2 = 0; i2 < n && k < t.order.size(); ++i2)
+            while (k < t.order.size() && classes_[p[i2]] & t.order[k])
+                ++k;
+        if (k == t.order.size())
             return true;
+    }
     return false;
 }
 

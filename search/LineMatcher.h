@@ -4,7 +4,6 @@
 // split (each lower-cased when needed) instead of on a row text: no row text is built, and Starts With
 // and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
-#include "search/LetterPositions.h"
 #include "search/LineFields.h"
 
 #include <cstdint>
@@ -49,6 +48,9 @@ public:
     // True when a line holding a byte outside ASCII can match without an anchor (Soundex: such bytes
     // can begin a field's code).
     bool NonAsciiLines() const { return kind_ == Kind::Soundex; }
+    // True when an anchor, and a byte outside ASCII, counts only where a field can begin (Soundex: a
+    // field's code begins with its first byte).
+    bool AnchorsStartFields() const { return kind_ == Kind::Soundex; }
 
 private:
     enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
@@ -73,7 +75,8 @@ private:
         std::string anchor;      // see Anchors(); empty: none
         bool filtered = false;   // Metaphone: needs holds, per byte of the code, the bytes that can give it
         std::vector<ByteSet> needs;
-        uint64_t sets = 0; // the needs as bits for positions_'s sets
+        uint64_t sets = 0; // the needs as bits of classes_
+        std::vector<uint64_t> order; // the same, one for each byte of the code in its order
     };
 
     void Prepare(const std::string& term);
@@ -83,7 +86,7 @@ private:
     bool PreparedTest(const Term& t, const std::vector<std::string_view>& fields);
     bool MatchesPhonetic(LineFields& line);
     bool MayMatch(std::string_view word) const;
-    bool MayMatchAt(size_t begin, size_t end) const;
+    bool MayMatchByClasses(std::string_view word) const;
 
     Kind kind_;
     int codelength_;
@@ -96,11 +99,15 @@ private:
     bool quotesJoin_ = false;
     bool byText_ = false;      // every test is a plain Contains term without a quote
     bool byTextNow_ = false;   // and none holds the delimiter of the current file
-    int delim_ = ',';
 
     // Per-line scratch, kept for its memory.
     std::string scratch_, work_, code_, plain_, lowerLine_;
     std::vector<char> done_;
-    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by positions_
-    LetterPositions positions_;
+    std::string firsts_;     // Soundex: the first bytes of the codes, lower-cased where letters
+    bool blankCodes_ = false; // Soundex: a term coded kBlankSoundex, as blank fields are
+    char delim_ = ',';
+    bool settled_ = false;         // Metaphone: every term's code has the full length
+    std::vector<std::string> codes_; // the terms' codes
+    bool positionsOn_ = false; // Metaphone with every code in ASCII: fields are filtered by classes_
+    uint64_t classes_[256] = {}; // per byte: bit k when it is in set k; bit 63 outside ASCII
 };

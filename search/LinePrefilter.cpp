@@ -1,5 +1,7 @@
 #include "search/LinePrefilter.h"
 
+#include "kit/core/Text.h"
+
 #include <immintrin.h>
 
 #include <algorithm>
@@ -180,7 +182,7 @@ bool HasAvx2()
 
 } // namespace
 
-LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii)
+LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii, bool fieldStarts)
     : quotesJoin_(quotesJoin), nonAscii_(nonAscii)
 {
     bool dotted = false;
@@ -188,6 +190,11 @@ LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quote
         if (a.empty()) { // an empty anchor cannot filter anything
             needles_.clear();
             return;
+        }
+        if (fieldStarts && nonAscii && a.size() == 1 && !quotesJoin) {
+            needles_.push_back(a);
+            starts_ += a; // "İ" and "K" begin with a byte outside ASCII, taken at field starts anyway
+            continue;
         }
         needles_.push_back(a);
         for (char c : a) {
@@ -208,6 +215,10 @@ bool LinePrefilter::Find(const char* p, size_t n, std::vector<size_t>& hits) con
     hits.clear();
     if (std::memchr(p, '\0', n))
         return false;
+    if (!starts_.empty() && starts_.size() == needles_.size()) {
+        FindFieldStarts(p, n, hits);
+        return true;
+    }
     for (const std::string& needle : needles_)
         FindNeedle(p, n, needle, hits);
     if (quotesJoin_)
@@ -281,6 +292,76 @@ void LinePrefilter::FindNonAscii(const char* p, size_t n, std::vector<size_t>& h
     }
 }
 
+void LinePrefilter::FindFieldStarts(const char* p, size_t n, std::vector<size_t>& hits) const
+{
+    for (size_t i = FindFieldStart(p, n, 0, starts_, true, delim_); i < n; i = FindFieldStart(p, n, i, starts_, true, delim_)) {
+        hits.push_back(i);
+        const void* lf = std::memchr(p + i, '\n', n - i);
+        if (!lf)
+            break;
+        i = static_cast<size_t>(static_cast<const char*>(lf) - p) + 1;
+    }
+}
+
+size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& bytes, bool high, char delim)
+{
+    // Whether the byte at i, one of those sought, follows a field's beginning and white space.
+    auto begins = [&](size_t i) {
+        size_t j = i;
+        while (j > 0 && p[j - 1] != '\t' && p[j - 1] != '\n' && kit::IsWhite(p[j - 1]))
+            --j;
+        if (j == 0)
+            return true;
+        const char b = p[j - 1];
+        return b == delim || b == '"' || b == '\0' || b == '\t' || b == '\n';
+    };
+    auto sought = [&](char c) {
+        return (high && static_cast<unsigned char>(c) >= 0x80) || bytes.find(LowerAscii(c)) != std::string::npos;
+    };
+    size_t i = from;
+    if (i == 0 && n > 0) {
+        if (sought(p[0]))
+            return 0;
+        i = 1;
+    }
+    // Sixteen places at a time, each compared with the byte before it (i is at least 1 here): a byte
+    // after an ASCII letter or digit or a byte outside ASCII begins no field.
+    if (bytes.size() <= 8) {
+        const __m128i fold = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
+        const __m128i letterShift = _mm_set1_epi8(static_cast<char>(128 - 'a')), letters = _mm_set1_epi8(-128 + 26);
+        const __m128i digitShift = _mm_set1_epi8(static_cast<char>(128 - '0')), digits = _mm_set1_epi8(-128 + 10);
+        const __m128i highMask = high ? _mm_set1_epi8(-1) : zero;
+        __m128i want[8];
+        bool letter[8];
+        for (size_t j = 0; j < bytes.size(); ++j) {
+            want[j] = _mm_set1_epi8(bytes[j]);
+            letter[j] = IsLowerLetter(bytes[j]);
+        }
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i inWord = _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(b, fold), letterShift), letters),
+                             _mm_cmplt_epi8(_mm_add_epi8(b, digitShift), digits)),
+                _mm_cmplt_epi8(b, zero));
+            const __m128i folded = _mm_or_si128(v, fold);
+            __m128i hit = _mm_and_si128(_mm_cmplt_epi8(v, zero), highMask);
+            for (size_t j = 0; j < bytes.size(); ++j)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(letter[j] ? folded : v, want[j]));
+            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(inWord, hit))); mask;
+                 mask &= mask - 1) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (begins(at))
+                    return at;
+            }
+        }
+    }
+    for (; i < n; ++i)
+        if (sought(p[i]) && begins(i))
+            return i;
+    return n;
+}
+
 // A run of double quotes between two bytes that an anchor holds may join the anchor's parts once the
 // full path drops the quotes: its line is a candidate.
 void LinePrefilter::FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const
@@ -320,6 +401,7 @@ void LinePrefilter::FindJoins(const char* p, size_t n, std::vector<size_t>& hits
 
 void LinePrefilter::SetDelimiter(int delim)
 {
+    delim_ = static_cast<char>(delim);
     // Bytes next to which a quote run joins nothing: those no anchor holds; 0 stands for none (a
     // stretch with a NUL byte never gets here).
     const char safe[4] = {',', '\n', '\r', static_cast<char>(delim)};

@@ -15,8 +15,11 @@
 class LinePrefilter {
 public:
     LinePrefilter() = default;
-    // nonAscii: lines holding a byte outside ASCII are candidates too.
-    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false);
+    // nonAscii: lines holding a byte outside ASCII are candidates too. fieldStarts (with nonAscii, for
+    // anchors of one byte): an anchor or a byte outside ASCII counts only where a field can begin, see
+    // FindFieldStart.
+    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false,
+                  bool fieldStarts = false);
     bool Active() const { return !needles_.empty(); }
     // Sets the delimiter of the file whose lines come next.
     void SetDelimiter(int delim);
@@ -28,10 +31,13 @@ private:
     void FindNeedle(const char* p, size_t n, const std::string& needle, std::vector<size_t>& hits) const;
     void FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const;
     void FindNonAscii(const char* p, size_t n, std::vector<size_t>& hits) const;
+    void FindFieldStarts(const char* p, size_t n, std::vector<size_t>& hits) const;
 
     std::vector<std::string> needles_;
     bool quotesJoin_ = false;
     bool nonAscii_ = false;
+    std::string starts_; // fieldStarts: the anchors' bytes
+    char delim_ = ',';
     bool joinBytes_[256] = {};
     char safe_[4] = {};
 };
@@ -42,3 +48,9 @@ size_t CountLineFeeds(const char* p, size_t n);
 // Which kinds of bytes [p, p + n) holds: kHigh (0x80 and above), kUpper (A to Z), kNul.
 constexpr unsigned kHigh = 1, kUpper = 2, kNul = 4;
 unsigned FindByteKinds(const char* p, size_t n);
+
+// The first offset in [from, n) of a byte that can begin a CSV field once trimmed, and is one of bytes
+// (ASCII letters in either case) or, with high, a byte outside ASCII; n when none. Such a byte stands
+// at 0, or after white space (but TAB and LF) that follows delim, a double quote, NUL, TAB, LF or 0: the
+// split and the trim drop only quotes, NUL and white space before a field's first byte.
+size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& bytes, bool high, char delim);

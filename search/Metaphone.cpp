@@ -127,17 +127,21 @@ size_t CodeByte(const Word& w, size_t i, std::string& code)
 
 } // namespace
 
-void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work, std::string& code)
+namespace {
+
+// Whether code is the beginning of one of the targets.
+bool Begins(const std::string& code, const std::vector<std::string>& targets)
 {
-    code.clear();
-    const std::string_view trimmed = kit::TrimView(word);
-    if (trimmed.empty())
-        return;
-    kit::ToUpperInto(word, work);
-    if (trimmed.size() == 1) {
-        code = work;
-        return;
-    }
+    for (const std::string& t : targets)
+        if (t.compare(0, code.size(), code) == 0 && code.size() <= t.size())
+            return true;
+    return false;
+}
+
+// The code of work, upper-cased and of two bytes or more; false when it stopped early as its code could
+// no longer begin one of the targets (when given).
+bool CodeUpper(std::string& work, int codelength, std::string& code, const std::vector<std::string>* targets)
+{
     std::string_view w = work;
     if (w.starts_with("KN") || w.starts_with("GN") || w.starts_with("PN") || w.starts_with("AE")
         || w.starts_with("WR")) {
@@ -156,10 +160,50 @@ void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work,
             ++i;
             continue;
         }
+        const size_t before = code.size();
         i += CodeByte(wordview, i, code);
         if (code.size() > length)
             code.resize(length);
+        if (targets && code.size() != before && !Begins(code, *targets))
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work, std::string& code)
+{
+    code.clear();
+    const std::string_view trimmed = kit::TrimView(word);
+    if (trimmed.empty())
+        return;
+    kit::ToUpperInto(word, work);
+    if (trimmed.size() == 1) {
+        code = work;
+        return;
+    }
+    CodeUpper(work, codelength, code, nullptr);
+}
+
+bool MetaphoneCodeAsciiInto(std::string_view trimmed, int codelength, std::string& work, std::string& code,
+                            const std::vector<std::string>& targets)
+{
+    code.clear();
+    work.resize(trimmed.size());
+    unsigned char any = 0;
+    for (size_t i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        any |= static_cast<unsigned char>(c);
+        work[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    if (any >= 0x80)
+        return false;
+    if (trimmed.size() == 1)
+        code = work;
+    else if (trimmed.size() > 1 && !CodeUpper(work, codelength, code, &targets))
+        code.clear();
+    return true;
 }
 
 std::string MetaphoneCode(std::string_view word, int codelength)

@@ -3,12 +3,18 @@
 // Positions count bytes of UTF-8 text; bytes of letters outside ASCII match no rule.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The code of a word, coded untrimmed; empty for a blank word. A word of one byte besides white space
 // gives the whole word upper-cased, white space included.
 std::string MetaphoneCode(std::string_view word, int codelength);
 // Same into the caller's buffers (work is scratch), so that coding every field of a row allocates nothing.
 void MetaphoneCodeInto(std::string_view word, int codelength, std::string& work, std::string& code);
+// The code of a trimmed word of ASCII bytes, as MetaphoneCodeInto gives it for the word or for the word
+// lower-cased; false, with nothing done, when the word holds another byte. Targets, none empty and none
+// shorter than a code can be: the code is left empty once it can no longer be one of them.
+bool MetaphoneCodeAsciiInto(std::string_view trimmed, int codelength, std::string& work, std::string& code,
+                            const std::vector<std::string>& targets);
 
 // The upper-case bytes of a word that can put the code byte c into the word's code, c itself included
 // (a word of one byte is its own code). A word holding none of them has no c in its code.

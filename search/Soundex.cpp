@@ -31,7 +31,7 @@ void SoundexCodeInto(std::string_view word, int codelength, std::string& upper, 
     kit::ToUpperInto(kit::TrimView(word), upper);
     code.clear();
     if (upper.empty()) {
-        code.assign(kBlankSoundex);
+        code.append(kBlankSoundex);
         return;
     }
     const size_t length = codelength > 0 ? static_cast<size_t>(codelength) : 0;

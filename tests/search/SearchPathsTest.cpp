@@ -157,6 +157,42 @@ TEST(SearchPaths, RandomLinesAndCriteriaGiveTheSameResults)
     }
 }
 
+// Words that test what the sound-code shortcuts assume: a field's code begins with its first byte
+// (after white space, quotes, NUL), letters outside ASCII can code as ASCII ones, a blank field codes
+// as "?", and a code can be settled from its first bytes; at every code length from 0 to 12.
+TEST(SearchPaths, SoundCodeWordsGiveTheSameResultsAtEveryCodeLength)
+{
+    const std::vector<std::string> words = {
+        "quill", "Quillfeather", " quillfeather ", "xquillfeather", "1quill", "q", "Q", "qu", "", " ", "\t",
+        "\"quill\"", "\"\"\"quill\"", "a\"\"quill", "'quill", "O'Brien", "obrien", "d'Arcy", "?", "?x",
+        "stra\xC3\x9F" "e", "\xC3\x9F" "a", "\xC3\x89mile", "\xC3\xA9mile", "emile", "\xC4\xB1sam", "\xC5\xBF" "am",
+        "sam", "\xE2\x84\xAA" "elvin", "kelvin", "\xC4\xB0stanbul", "caf\xC3\xA9", "knight", "gnome", "pneuma",
+        "aerial", "wright", "whale", "xavier", "x", "schmidt", "thomas", "ghost", "dodge", "science", "chi",
+        "tchotchke", "philip", "thumb", "mb", "ax", "aaxx", "sciatic", "nation", "shh", "wh", "ww", "cc",
+        "ck", "h", "yaw", "ay", "bb", "quillfeathers", "kwilfether", "k l f",
+        "lorem quill", "a; quill", "a -quill", "\xC3\xA9 quill", "x\t quill", "x \r\x0B quill", "\"a\" quill",
+        "\xC3\xA9\xC3\x89", "a\xC4\xB1"};
+    std::string bytes = "a,b,c\n";
+    for (const std::string& w : words)
+        bytes += w + "\n" + "x," + w + ",y\n" + "\"" + w + "\";z\n" + "x" + w + ",\t" + w + "\t\n";
+    bytes += std::string("x,\0quill,y\n", 11);
+    TempDir dir;
+    const std::string file = dir.Write("f.csv", bytes);
+    const std::string nonul = dir.Write("g.csv", bytes.substr(0, bytes.size() - 11));
+    const std::vector<std::string> terms = {"quillfeather", "quill", "q", "?", "?a", "O'Brien", "\xC3\x9F" "a",
+                                            "\xC3\x89mile", "sam", "kelvin", "knight", "whale", "x", "thumb", "a",
+                                            "quill, sam", "knight,whale", "kwilfether", " ", "1", "ax", "aks", "wha",
+                                            "phil", "tch", "dge"};
+    for (const std::string& f : {file, nonul})
+        for (const std::string& criteria : terms)
+            for (int lookup : {3, 4})
+                for (int mode : {0, 1})
+                    for (int codelength = 0; codelength <= 12; ++codelength)
+                        EXPECT_EQ(searchpaths::Differ(f, Plan(criteria, lookup, mode, codelength), {}), "")
+                            << "criteria [" << criteria << "] " << kLookups[lookup] << " mode " << mode
+                            << " length " << codelength;
+}
+
 // Lines longer than the first read buffer and files of many poll stretches, cut anywhere.
 TEST(SearchPaths, LongLinesAndLargeFilesGiveTheSameResults)
 {
