@@ -38,7 +38,9 @@ public:
     // Called on the caller's thread at least every waitMs while it waits for a piece; returns false to
     // stop the search.
     using Wait = std::function<bool()>;
-    static constexpr int waitMs = 40;
+    // A quarter of the window's 40 ms event pump, so that the pump, which lets events through once 40 ms
+    // have passed, is never a whole wait late.
+    static constexpr int waitMs = 10;
 
     // files: native paths. keepRows: rows kept over the whole search; every hit is counted.
     SearchPool(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, Shape shape);
