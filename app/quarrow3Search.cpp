@@ -156,9 +156,9 @@ void quarrow3::Search()
             continue;
         progress.Set(i, n);
         progress.SetText("Searching:" + kit::GetFileTitle(currentfile));
-        // Setting the bar lets events through; a Cancel pressed since is heard here, so that files
-        // without data lines do not keep the search going.
-        if (progress.WasCanceled()) {
+        // A Cancel is heard between files too, so that files without data lines do not keep the
+        // search going.
+        if (progress.Poll()) {
             cancelled = true;
             break;
         }

@@ -27,7 +27,6 @@ public:
     void Create();                 // show at once and take the focus
     void Set(int pos, int total);
     bool Canceled();               // true once Cancel was pressed
-    bool WasCanceled() const { return canceled_; } // the same without counting as a cancel test
     // The same, for work between a command's cancel tests (a folder walk): the test seam below does
     // not count it.
     bool Poll();
