@@ -156,7 +156,7 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
     }
     const uint32_t first = static_cast<uint32_t>(chunks_.size()) + 1;
     for (PackedRows::Chunk& c : rows.chunks_) {
-        // Give back the chunk's unused end: a realloc that shrinks leaves the bytes where they are.
+        // Give back the chunk's unused end; rows hold offsets within their chunk, so a move is harmless.
         if (c.size < c.cap)
             if (char* kept = static_cast<char*>(std::realloc(c.data.get(), c.size))) {
                 (void)c.data.release();
