@@ -267,6 +267,16 @@ TEST_F(Settings, UnopenableFilesChangeNothing)
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
+TEST_F(Settings, StoringOverASettingsFileWithTwoNamesReachesBoth)
+{
+    SetExampleState(w);
+    dir.Write("quarrow.cfg", "an older file");
+    std::filesystem::create_hard_link(cfg, dir / "other-name.cfg");
+    ASSERT_TRUE(StoreWindowSettings(w, cfg));
+    EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(kExample62));
+    EXPECT_EQ(HexBytes(TempDir::Read(dir / "other-name.cfg")), HexBytes(kExample62));
+}
+
 TEST_F(Settings, IniSetsLimitsAndTheCodePageSwitch)
 {
     struct Case {
