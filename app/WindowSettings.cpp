@@ -1,9 +1,7 @@
 #include "app/WindowSettings.h"
 
-#include "app/quarrow3.h"
-#include "kit/core/IniFile.h"
 #include "kit/core/NativePath.h"
-#include "kit/core/Text.h"
+#include "kit/gui/TopWindow.h"
 
 #include <algorithm>
 
@@ -40,17 +38,17 @@ std::string IniPath()
     return kit::AppendFileName(kit::GetExeFolder(), "quarrow.ini");
 }
 
-void CallSerialize(kit::Stream& s, quarrow3& window)
+void CallSerialize(kit::Stream& s, kit::TopWindow& window)
 {
     window.Serialize(s);
 }
 
-kit::StreamCallback MakeSerializeCallback(quarrow3& window)
+kit::StreamCallback MakeSerializeCallback(kit::TopWindow& window)
 {
     return SerializeAction{&CallSerialize, &window};
 }
 
-bool LoadWindowSettings(quarrow3& window, const std::string& path)
+bool LoadWindowSettings(kit::TopWindow& window, const std::string& path)
 {
     // The copy that a failed load reads back holds no placement of a window never shown: the window
     // keeps the one it had, so that it opens where it would have without the file.
@@ -66,7 +64,7 @@ bool LoadWindowSettings(quarrow3& window, const std::string& path)
     return false;
 }
 
-bool StoreWindowSettings(quarrow3& window, const std::string& path)
+bool StoreWindowSettings(kit::TopWindow& window, const std::string& path)
 {
     return kit::StoreToFile(path, MakeSerializeCallback(window));
 }
@@ -101,24 +99,4 @@ void SerializePlacement(kit::Stream& s, kit::TopWindow& window)
         window.openmaximized = flags & kMaximized;
         window.openfullscreen = version >= 1 && (flags & kFullScreen);
     }
-}
-
-void LoadIniSettings(quarrow3& window, const std::string& path)
-{
-    if (!kit::FileExists(path))
-        return;
-    kit::IniFile ini;
-    ini.Load(path);
-    // A value without a number keeps the default: the lowest int as a limit would refuse every search.
-    const auto number = [&ini](const char* key, int otherwise) {
-        int value = otherwise;
-        if (const std::string* text = ini.Find(key))
-            kit::ScanInt(*text, value);
-        return value;
-    };
-    window.usesystemcharset = number("USESYSTEMCHARSET", 0) != 0;
-    window.maxdepth = number("MAXDEPTH", 20);
-    window.maxfiles = number("MAXFILES", 20000);
-    window.maxfolders = number("MAXFOLDERS", 20000);
-    window.maxresults = number("MAXRESULTS", 320000);
 }

@@ -1,11 +1,8 @@
 #pragma once
-// Storing and loading the main window's settings ("quarrow.cfg"), reading "quarrow.ini", and the paths
-// of both files.
+// Storing and loading the main window's settings ("quarrow.cfg"), and the paths of both settings files.
 #include "kit/core/Stream.h"
 
 #include <string>
-
-class quarrow3;
 
 namespace kit {
 class TopWindow;
@@ -17,22 +14,20 @@ std::string IniPath();    // "quarrow.ini" in the executable's folder
 // The callback through which the store and load routines reach the window: the function it runs with the
 // stream, and the window it runs it on.
 struct SerializeAction {
-    void (*function)(kit::Stream&, quarrow3&);
-    quarrow3* window;
+    void (*function)(kit::Stream&, kit::TopWindow&);
+    kit::TopWindow* window;
     void operator()(kit::Stream& s) const { function(s, *window); }
 };
 // Runs the window's serialization with the stream.
-void CallSerialize(kit::Stream& s, quarrow3& window);
-kit::StreamCallback MakeSerializeCallback(quarrow3& window);
+void CallSerialize(kit::Stream& s, kit::TopWindow& window);
+kit::StreamCallback MakeSerializeCallback(kit::TopWindow& window);
 
 // Loads the file into the window; false (and the stored items and the window's placement as they
 // were) when it fails.
-bool LoadWindowSettings(quarrow3& window, const std::string& path);
+bool LoadWindowSettings(kit::TopWindow& window, const std::string& path);
 // Stores the window into the file; false when it could not be written.
-bool StoreWindowSettings(quarrow3& window, const std::string& path);
+bool StoreWindowSettings(kit::TopWindow& window, const std::string& path);
 
 // The window's placement record: version, normal-state and current rectangles, state flags. Reading sets
 // the rectangle the window opens with, fitted with its frame into the primary screen's work area.
 void SerializePlacement(kit::Stream& s, kit::TopWindow& window);
-// Reads the limits and the code-page switch from an ini file; a file that is not there changes nothing.
-void LoadIniSettings(quarrow3& window, const std::string& path);

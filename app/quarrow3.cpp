@@ -55,10 +55,7 @@ quarrow3::quarrow3()
     finddroplist.SetIndex(0);
 
     codelength = 9;
-    maxdepth = 20;
-    maxfiles = 20000;
-    maxfolders = 20000;
-    maxresults = 320000;
+    // The limits hold the defaults of IniSettings since their declaration; the file may change them.
     LoadSettings();
     ClearGrid();
     filesfound = 0;

@@ -2,6 +2,7 @@
 // The main window and the one object every command works on; the search, the output and the settings
 // are its methods.
 #include "app/HelpDialog.h"
+#include "app/IniSettings.h"
 #include "kit/gui/FileSel.h"
 #include "kit/gui/GridCtrl.h"
 #include "resources/quarrow3Layout.h"
@@ -49,7 +50,7 @@ public:
     void ClearGrid();
     void SetColumnLetters();
     // Settings
-    void Serialize(kit::Stream& s);
+    void Serialize(kit::Stream& s) override;
     void LoadSettings();
     // Menus and folder chooser
     void MainMenu(kit::Bar& bar);
@@ -79,14 +80,14 @@ public:
     std::string exportfile;
     std::vector<std::string> terms;
     int64_t recordssearched = 0;
-    int maxdepth = 20;
+    int maxdepth = IniSettings{}.maxdepth;
     int depthfound = 1;
-    int maxresults = 320000;
-    bool usesystemcharset = false;
-    int maxfiles = 20000;
+    int maxresults = IniSettings{}.maxresults;
+    bool usesystemcharset = IniSettings{}.usesystemcharset != 0;
+    int maxfiles = IniSettings{}.maxfiles;
     int foldersincefile = 1;
     int filesfound = 0;
-    int maxfolders = 20000;
+    int maxfolders = IniSettings{}.maxfolders;
     int foldersfound = 1;
     std::string currentfile;
     bool cancelled = false;

@@ -46,7 +46,7 @@ void quarrow3::SaveSingleFile()
 {
     kit::FileOut out;
     if (!out.Open(exportfile)) {
-        kit::Exclamation("Unable to open " + kit::DeQtf(exportfile));
+        kit::Exclamation("Unable to open " + kit::DeQtf(exportfile) + "&" + kit::DeQtf(out.GetError()));
         return;
     }
     kit::Progress progress(this);

@@ -21,8 +21,16 @@ constexpr uint32_t kNumberColColor = 0xF6F4F2; // RGB(246, 244, 242)
 
 FolderScan MakeScan(quarrow3& w, FolderScan::Poll poll = {})
 {
-    ScanState state{w.filelist,  w.filesfound, w.foldersfound, w.foldersincefile, w.scandepth,
-                    w.depthfound, w.limithit,   w.maxdepth,     w.maxfiles,        w.maxfolders};
+    ScanState state{.filelist = w.filelist,
+                    .filesfound = w.filesfound,
+                    .foldersfound = w.foldersfound,
+                    .foldersincefile = w.foldersincefile,
+                    .scandepth = w.scandepth,
+                    .depthfound = w.depthfound,
+                    .limithit = w.limithit,
+                    .maxdepth = w.maxdepth,
+                    .maxfiles = w.maxfiles,
+                    .maxfolders = w.maxfolders};
     return FolderScan(state, w.basepathedit.GetText(), [&w](const std::string& text, bool repaint) {
         w.status_label.SetText(text);
         if (repaint)

@@ -16,5 +16,12 @@ void quarrow3::Serialize(kit::Stream& s)
 
 void quarrow3::LoadSettings()
 {
-    LoadIniSettings(*this, IniPath());
+    const std::optional<IniSettings> ini = ReadIniSettings(IniPath());
+    if (!ini)
+        return;
+    usesystemcharset = ini->usesystemcharset != 0;
+    maxdepth = ini->maxdepth;
+    maxfiles = ini->maxfiles;
+    maxfolders = ini->maxfolders;
+    maxresults = ini->maxresults;
 }

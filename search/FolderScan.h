@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+// The owner's counters and limits, each bound by name: they are all ints, so an order would go unchecked.
 struct ScanState {
     std::vector<std::string>& filelist;
     int& filesfound;

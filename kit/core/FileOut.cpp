@@ -30,6 +30,23 @@ int CreateTemp(const std::string& folder, std::string& temp)
     return -1;
 }
 
+// A rename would leave another link or another owner with the old bytes, or the file under our name.
+bool MayReplace(const struct stat& target, bool exists)
+{
+    return !exists || (target.st_nlink == 1 && target.st_uid == ::geteuid());
+}
+
+// The new file takes the group and permissions of the one it replaces; false when it cannot.
+bool KeepAttributes(int fd, const struct stat& target)
+{
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
+    if (made.st_gid != target.st_gid && ::fchown(fd, static_cast<uid_t>(-1), target.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, target.st_mode & 07777) == 0;
+}
+
 } // namespace
 
 FileOut::~FileOut()
@@ -92,15 +109,37 @@ bool FileOut::Open(const std::string& path, Links links)
         Fail(errno);
         return false;
     }
-    errno = 0;
-    const int fd = CreateTemp(GetFileFolder(target_), temp_);
-    if (fd < 0) {
-        Fail(errno);
-        temp_.clear();
-        return false;
+    int fd = -1;
+    if (MayReplace(st, exists)) {
+        errno = 0;
+        fd = CreateTemp(GetFileFolder(target_), temp_);
+        // A folder that takes no new file may still hold a file we may write.
+        if (fd < 0 && errno != EACCES && errno != EPERM) {
+            Fail(errno);
+            temp_.clear();
+            return false;
+        }
+        if (fd >= 0 && exists && !KeepAttributes(fd, st)) {
+            ::close(fd);
+            ::unlink(temp_.c_str());
+            fd = -1;
+        }
+        if (fd < 0)
+            temp_.clear();
     }
-    if (exists)
-        ::fchmod(fd, st.st_mode & 07777); // the replacement keeps the permissions of the file it replaces
+    if (fd < 0) {
+        fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            Fail(errno);
+            return false;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            Fail("not a plain file");
+            return false;
+        }
+    }
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         Fail(errno);
@@ -132,7 +171,7 @@ bool FileOut::Close()
     file_ = nullptr;
     if (closed != 0)
         Fail(errno);
-    if (!IsError() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (!IsError() && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
         Fail(errno);
     if (!IsError())
         temp_.clear(); // in place: nothing left to remove

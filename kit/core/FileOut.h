@@ -1,8 +1,11 @@
 #pragma once
-// A file written whole or not at all. The bytes go to a new temporary file in the target's folder, which
-// replaces the target by a rename only when every write, the flush and the close succeeded; on any
-// failure (disk full, no permission) the target is untouched, the temporary removed, and IsError() holds
-// the system's reason, so a save is never reported as done when its bytes did not reach the file.
+// A file written so that it keeps what it replaces. Where it is safe, the bytes go to a new temporary
+// file in the target's folder, which replaces the target by a rename only when every write, the flush
+// and the close succeeded; on any failure (disk full, no permission) the target is untouched and the
+// temporary removed. A rename would lose what the target is, so the file is written in place instead
+// when the folder takes no new file, the target has more than one link, or another user owns it (or its
+// group cannot be kept); a failure there may leave the target cut short. Either way IsError() holds the
+// system's reason, so a save is never reported as done when its bytes did not reach the file.
 // Only plain files are written: a folder, pipe or device at the target name is refused.
 #include <cstdio>
 #include <string>
@@ -17,7 +20,7 @@ public:
     static constexpr std::string_view kLinkRefused = "the name is a link, and links are not followed";
 
     FileOut() = default;
-    ~FileOut(); // a file not closed is abandoned: the target stays as it was
+    ~FileOut(); // a file not closed is abandoned: the target stays as it was, unless written in place
     FileOut(const FileOut&) = delete;
     FileOut& operator=(const FileOut&) = delete;
 
@@ -27,6 +30,8 @@ public:
     // Writes out what is buffered, closes, and puts the file in place; false when anything since Open failed.
     bool Close();
     bool IsOpen() const { return file_ != nullptr; }
+    // True while the bytes go straight into the target rather than to a temporary file.
+    bool IsInPlace() const { return file_ != nullptr && temp_.empty(); }
     bool IsError() const { return !error_.empty(); }
     const std::string& GetError() const { return error_; }
 

@@ -1,21 +1,8 @@
 #include "kit/core/GridStore.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kit {
-
-// Packed row: uint32 n, uint32 begin of cell 0, uint32 ends[n] (relative to the text start), then the
-// text bytes. Offset 0 of data_ holds the shared empty row.
-
-namespace {
-uint32_t Load32(const char* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-} // namespace
 
 void GridStore::Clear()
 {
@@ -26,8 +13,15 @@ void GridStore::Clear()
 void GridStore::ClearRows()
 {
     rows_.clear();
-    data_.assign(8, 0);
+    StartBuffer();
     chunks_.clear();
+}
+
+// Offset 0 of the buffer holds the row of no cells that a row never set points at.
+void GridStore::StartBuffer()
+{
+    data_.assign(PackedRow::Size({}, false), 0);
+    PackedRow::Write(data_.data(), {}, false);
 }
 
 size_t GridStore::GetBufferBytes() const
@@ -63,50 +57,32 @@ int GridStore::GetCellCount(int row) const
 {
     if (row < 0 || row >= GetRowCount())
         return 0;
-    return static_cast<int>(Load32(RowBytes(row)));
+    return static_cast<int>(PackedRow(RowBytes(row)).GetCellCount());
 }
 
 std::string_view GridStore::Get(int row, int col) const
 {
     if (row < 0 || row >= GetRowCount() || col < 0)
         return {};
-    const char* p = RowBytes(row);
-    const uint32_t n = Load32(p);
-    if (static_cast<uint32_t>(col) >= n)
+    const PackedRow packed(RowBytes(row));
+    if (static_cast<uint32_t>(col) >= packed.GetCellCount())
         return {};
-    const char* text = p + 8 + 4 * size_t{n};
-    const uint32_t end = Load32(p + 8 + 4 * size_t(col));
-    const uint32_t begin = Load32(p + 4 + 4 * size_t(col)); // cell 0's begin, else the end before
-    return std::string_view(text + begin, end - begin);
+    return packed.Get(static_cast<uint32_t>(col));
 }
 
 void GridStore::EnsureRow(int row)
 {
     if (data_.empty())
-        data_.assign(8, 0);
+        StartBuffer();
     if (row >= GetRowCount())
         rows_.resize(static_cast<size_t>(row) + 1);
 }
 
 void GridStore::Pack(int row, const std::vector<std::string_view>& cells)
 {
-    const uint32_t n = static_cast<uint32_t>(cells.size());
-    size_t bytes = 0;
-    for (auto c : cells)
-        bytes += c.size();
     const size_t offset = data_.size();
-    data_.resize(offset + 8 + 4 * size_t{n} + bytes);
-    char* p = data_.data() + offset;
-    std::memcpy(p, &n, 4);
-    uint32_t end = 0;
-    std::memcpy(p + 4, &end, 4);
-    char* text = p + 8 + 4 * size_t{n};
-    for (uint32_t i = 0; i < n; ++i) {
-        if (!cells[i].empty()) // an empty view may carry no pointer at all
-            std::memcpy(text + end, cells[i].data(), cells[i].size());
-        end += static_cast<uint32_t>(cells[i].size());
-        std::memcpy(p + 8 + 4 * size_t{i}, &end, 4);
-    }
+    data_.resize(offset + PackedRow::Size(cells, false));
+    PackedRow::Write(data_.data() + offset, cells, false);
     rows_[static_cast<size_t>(row)].offset = offset;
     rows_[static_cast<size_t>(row)].chunk = 0;
 }
@@ -143,17 +119,8 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
     if (row < 0 || rows.rows_.empty())
         return;
     EnsureRow(row);
-    for (size_t j = 0; j < rows.rows_.size(); ++j) {
-        char* p = rows.chunks_[rows.rows_[j].chunk].data.get() + rows.rows_[j].offset;
-        uint32_t n;
-        std::memcpy(&n, p, 4);
-        // The number goes at the end of its room, just before the row's first field.
-        const std::string number = std::to_string((j < lines.size() ? lines[j] : 0) + lineOffset);
-        char* text = p + 8 + 4 * size_t{n};
-        const uint32_t begin = PackedRows::kNumberRoom - static_cast<uint32_t>(number.size());
-        std::memcpy(text + begin, number.data(), number.size());
-        std::memcpy(p + 4, &begin, 4);
-    }
+    for (size_t j = 0; j < rows.rows_.size(); ++j)
+        PackedRow::SetNumber(rows.RowData(j), std::to_string((j < lines.size() ? lines[j] : 0) + lineOffset));
     const uint32_t first = static_cast<uint32_t>(chunks_.size()) + 1;
     for (PackedRows::Chunk& c : rows.chunks_) {
         // Give back the chunk's unused end; rows hold offsets within their chunk, so a move is harmless.

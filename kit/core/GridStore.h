@@ -1,9 +1,8 @@
 #pragma once
-// The cells of the result grid, stored flat: every row's cells are packed into one growing buffer
-// (a cell count, where cell 0 begins, the cells' end offsets, the bytes), so 320,000 rows cost little
-// more than their text. A row that is changed is packed again at the end of the buffer; only the row
-// being filled and the closing empty row ever change, so the space left behind stays small. Whole sets
-// of rows packed elsewhere in the same form (PackedRows) join the grid without a copy.
+// The cells of the result grid, stored flat: every row's cells are packed (PackedRow) into one growing
+// buffer, so 320,000 rows cost little more than their text. A row that is changed is packed again at the
+// end of the buffer; only the row being filled and the closing empty row ever change, so the space left
+// behind stays small. Whole sets of rows packed elsewhere (PackedRows) join the grid without a copy.
 #include "kit/core/PackedRows.h"
 
 #include <cstdint>
@@ -61,6 +60,7 @@ private:
         uint32_t chunk = 0; // 0: data_; k: the k-th chunk taken from PackedRows
     };
     const char* RowBytes(int row) const;
+    void StartBuffer();
     void EnsureRow(int row);
     void Pack(int row, const std::vector<std::string_view>& cells);
 

@@ -1,8 +1,9 @@
 #pragma once
-// Rows of cells stored flat, in GridStore's own row form, so that a whole set of rows moves into the
-// grid without a copy (GridStore::AppendRows). Every row begins with a number cell, left empty here with
-// room for any 64-bit number, which the grid fills in as the rows move in. Rows go into chunks that are
-// never moved while rows are added.
+// Rows of cells stored flat, each a numbered PackedRow as the grid holds them, so that a whole set of
+// rows moves into the grid without a copy (GridStore::AppendRows). The number cell stays empty here;
+// the grid fills it in as the rows move in. Rows go into chunks that are never moved while rows are added.
+#include "kit/core/PackedRow.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,6 @@ namespace kit {
 
 class PackedRows {
 public:
-    static constexpr uint32_t kNumberRoom = 20; // the digits and sign of any int64_t
-
     void Clear();
     // Adds a row of these cells, behind its number cell.
     void AddRow(const std::vector<std::string_view>& cells);
@@ -49,6 +48,8 @@ private:
         uint32_t chunk;
         uint64_t offset;
     };
+
+    char* RowData(size_t j) const { return chunks_[rows_[j].chunk].data.get() + rows_[j].offset; }
 
     std::vector<Chunk> chunks_;
     std::vector<Row> rows_;

@@ -13,6 +13,8 @@ class QEventLoop;
 
 namespace kit {
 
+class Stream;
+
 class TopWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
     void Break(int code);
     bool InLoop() const { return loop_ != nullptr; }
     void SetTitle(std::string_view title);
+    // What a settings file keeps of the window, written or read as the stream goes; by default nothing.
+    virtual void Serialize(Stream&) {}
 
     // Window decorations and the icons the desktop shows (small in lists and captions, large elsewhere).
     void MinimizeBox(bool on = true);

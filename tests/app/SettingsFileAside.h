@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the settings file next to the test program out of the way of one test, and leaves none behind.
+// Keeps the settings files next to the test program out of the way of one test, and leaves none behind.
 #include "app/WindowSettings.h"
 #include "kit/core/NativePath.h"
 
@@ -10,15 +10,19 @@ struct SettingsFileAside {
     SettingsFileAside()
     {
         std::error_code ec;
-        if (kit::FileExists(cfg))
-            std::filesystem::rename(cfg, cfg + ".kept", ec);
+        for (const std::string& file : {cfg, ini})
+            if (kit::FileExists(file))
+                std::filesystem::rename(file, file + ".kept", ec);
     }
     ~SettingsFileAside()
     {
         std::error_code ec;
-        std::filesystem::remove(cfg, ec);
-        if (kit::FileExists(cfg + ".kept"))
-            std::filesystem::rename(cfg + ".kept", cfg, ec);
+        for (const std::string& file : {cfg, ini}) {
+            std::filesystem::remove(file, ec);
+            if (kit::FileExists(file + ".kept"))
+                std::filesystem::rename(file + ".kept", file, ec);
+        }
     }
     const std::string cfg = ConfigPath();
+    const std::string ini = IniPath();
 };

@@ -1,3 +1,4 @@
+#include "app/IniSettings.h"
 #include "app/WindowSettings.h"
 #include "app/quarrow3.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include <sys/stat.h>
@@ -265,6 +267,16 @@ TEST_F(Settings, UnopenableFilesChangeNothing)
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
+TEST_F(Settings, StoringOverASettingsFileWithTwoNamesReachesBoth)
+{
+    SetExampleState(w);
+    dir.Write("quarrow.cfg", "an older file");
+    std::filesystem::create_hard_link(cfg, dir / "other-name.cfg");
+    ASSERT_TRUE(StoreWindowSettings(w, cfg));
+    EXPECT_EQ(HexBytes(TempDir::Read(cfg)), HexBytes(kExample62));
+    EXPECT_EQ(HexBytes(TempDir::Read(dir / "other-name.cfg")), HexBytes(kExample62));
+}
+
 TEST_F(Settings, IniSetsLimitsAndTheCodePageSwitch)
 {
     struct Case {
@@ -295,25 +307,37 @@ TEST_F(Settings, IniSetsLimitsAndTheCodePageSwitch)
     for (const Case& c : cases) {
         TempDir here;
         here.Write("more.ini", c.included);
-        w.usesystemcharset = !c.charset;
-        w.maxdepth = w.maxfiles = w.maxfolders = w.maxresults = 777;
-        LoadIniSettings(w, here.Write("quarrow.ini", c.ini));
-        EXPECT_EQ(w.usesystemcharset, c.charset) << c.ini;
-        EXPECT_EQ(w.maxdepth, c.depth) << c.ini;
-        EXPECT_EQ(w.maxfiles, c.files) << c.ini;
-        EXPECT_EQ(w.maxfolders, c.folders) << c.ini;
-        EXPECT_EQ(w.maxresults, c.results) << c.ini;
+        const std::optional<IniSettings> ini = ReadIniSettings(here.Write("quarrow.ini", c.ini));
+        ASSERT_TRUE(ini) << c.ini;
+        EXPECT_EQ(ini->usesystemcharset != 0, c.charset) << c.ini;
+        EXPECT_EQ(ini->maxdepth, c.depth) << c.ini;
+        EXPECT_EQ(ini->maxfiles, c.files) << c.ini;
+        EXPECT_EQ(ini->maxfolders, c.folders) << c.ini;
+        EXPECT_EQ(ini->maxresults, c.results) << c.ini;
     }
 }
 
-TEST_F(Settings, MissingIniChangesNothing)
+TEST_F(Settings, TheWindowTakesTheIniNextToTheProgramAndKeepsItsLimitsWithoutOne)
 {
+    EXPECT_EQ(w.maxdepth, 20);
+    EXPECT_EQ(w.maxfiles, 20000);
+    EXPECT_EQ(w.maxfolders, 20000);
+    EXPECT_EQ(w.maxresults, 320000);
+    EXPECT_FALSE(w.usesystemcharset);
+
+    const SettingsFileAside aside;
     w.maxdepth = 3;
     w.usesystemcharset = true;
-    LoadIniSettings(w, dir / "quarrow.ini");
-    LoadIniSettings(w, dir.path());
+    w.LoadSettings();
     EXPECT_EQ(w.maxdepth, 3);
     EXPECT_TRUE(w.usesystemcharset);
+    EXPECT_FALSE(ReadIniSettings(dir.path())); // a folder is no file
+
+    std::ofstream(aside.ini, std::ios::binary) << "MAXFILES=7\nUSESYSTEMCHARSET=0";
+    w.LoadSettings();
+    EXPECT_EQ(w.maxdepth, 20); // a key the file does not set goes back to its default
+    EXPECT_EQ(w.maxfiles, 7);
+    EXPECT_FALSE(w.usesystemcharset);
 }
 
 TEST(SettingsPaths, BothFilesLiveInTheExecutablesFolder)

@@ -111,12 +111,15 @@ TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhol
     SKIP_UNLESS_MOUNTED(disk);
     w.grid.SetRow(0, std::vector<std::string_view>{SmallDisk::TooMuch()});
     const std::string full = disk.Write("r.csv", "the saved results of yesterday");
+    const std::string linked = disk.Write("linked.csv", "");
+    std::filesystem::create_hard_link(linked, disk / "other-name.csv"); // written in place
     const struct {
         std::string file;
         std::string message;
     } cases[] = {
-        {dir / "missing/r.csv", "Unable to open " + kit::DeQtf(dir / "missing/r.csv")},
+        {dir / "missing/r.csv", "Unable to open " + kit::DeQtf(dir / "missing/r.csv") + "&" + std::strerror(ENOENT)},
         {full, "Unable to save " + kit::DeQtf(full) + "&" + kit::DeQtf(std::strerror(ENOSPC))},
+        {linked, "Unable to save " + kit::DeQtf(linked) + "&" + kit::DeQtf(std::strerror(ENOSPC))},
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -127,7 +130,20 @@ TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhol
         EXPECT_EQ(prompts[0].qtf, c.message);
     }
     EXPECT_EQ(TempDir::Read(full), "the saved results of yesterday");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 3);
+}
+
+TEST_F(OutputCommands, ASaveOverAFileWithTwoNamesReachesBoth)
+{
+    w.grid.SetRow(0, std::vector<std::string_view>{"x"});
+    const std::string file = dir.Write("r.csv", "old");
+    std::filesystem::create_hard_link(file, dir / "other-name.csv");
+    w.exportfile = file;
+    w.SaveSingleFile();
+    const std::string saved = "\"x\"" + Empties(9) + "\r\n";
+    EXPECT_EQ(TempDir::Read(file), saved);
+    EXPECT_EQ(TempDir::Read(dir / "other-name.csv"), saved);
+    EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(OutputCommands, ExportWritesOneFilePerBlockIntoSearchResults)

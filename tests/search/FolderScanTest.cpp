@@ -21,8 +21,16 @@ struct Scan {
 
     void Run(const std::string& base)
     {
-        ScanState state{filelist, filesfound, foldersfound, foldersincefile, scandepth, depthfound,
-                        limithit, maxdepth, maxfiles, maxfolders};
+        ScanState state{.filelist = filelist,
+                        .filesfound = filesfound,
+                        .foldersfound = foldersfound,
+                        .foldersincefile = foldersincefile,
+                        .scandepth = scandepth,
+                        .depthfound = depthfound,
+                        .limithit = limithit,
+                        .maxdepth = maxdepth,
+                        .maxfiles = maxfiles,
+                        .maxfolders = maxfolders};
         FolderScan scan(state, base, [this](const std::string& t, bool) { statuses.push_back(t); }, poll);
         scan.ScanFolders(base);
         stopped = scan.Stopped();
