@@ -154,10 +154,14 @@ int main(int argc, char** argv)
         for (int c = 0; c < store.GetCellCount(r); ++c)
             shown += store.Get(r, c).size();
 
-    // The kernel's high-water mark, which can run ahead of the resource count's.
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const long peak = std::max(usage.ru_maxrss, StatusKb("VmHWM"));
+    // The high-water mark of this program's memory alone: the resource count's keeps that of the
+    // process it was started from when that was larger.
+    long peak = StatusKb("VmHWM");
+    if (peak < 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        peak = usage.ru_maxrss;
+    }
     std::printf("elapsed=%.6f records=%lld results=%lld rows=%d shown_bytes=%llu peak_rss_kb=%ld rss_after_kb=%ld "
                 "longest_gap_ms=%.1f prompts=%d",
                 elapsed, static_cast<long long>(w.recordssearched), static_cast<long long>(w.resultcount),
