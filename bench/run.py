@@ -5,8 +5,10 @@ targets; hostile inputs (a 200 MB line, 100,000 files, 50 M lines) add their own
 bench/RESULTS.md."""
 import argparse
 import hashlib
+import inspect
 import math
 import os
+import pathlib
 import shutil
 import statistics
 import subprocess
@@ -44,8 +46,6 @@ ROW_GROUPS = {
 }
 BEGIN = "<!-- latest run: bench/run.py --results writes from here -->"
 END = "<!-- latest run: to here -->"
-# Bumped whenever the hostile inputs change, so that their cache is made again.
-HOSTILE_VERSION = 1
 LONG_LINE_BYTES = 200_000_000
 SMALL_FILES, SMALL_FOLDERS = 100_000, 100
 TINY_LINES = 50_000_000
@@ -80,6 +80,8 @@ def parse_args(argv):
     a.size = a.size if a.size is not None else quick[0]
     a.files = a.files if a.files is not None else quick[1]
     a.rounds = a.rounds if a.rounds is not None else quick[2]
+    if a.rounds < 1:
+        p.error("--rounds wants at least 1")
     if a.against:
         a.one_core_too = True
     names = [n.strip() for n in a.only.split(",") if n.strip()] + (["hostile"] if a.hostile else [])
@@ -258,10 +260,11 @@ class Bench:
 
     # --- tools -----------------------------------------------------------------------------------
     def prepare_tools(self):
-        quiet([os.path.join(self.repo, "scripts/install-deps.sh")])
+        # Build tools, then the bench-only ones; what they say goes with the progress, not the report.
+        subprocess.run([os.path.join(self.repo, "scripts/install-deps.sh")], check=True, stdout=sys.stderr)
         if not shutil.which("rg"):
             sudo = [] if os.getuid() == 0 else ["sudo"]
-            print("Installing: ripgrep", flush=True)
+            print("Installing: ripgrep", file=sys.stderr, flush=True)
             quiet(sudo + ["apt-get", "update", "-qq"])
             quiet(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", "ripgrep"],
                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
@@ -320,15 +323,15 @@ class Bench:
         return os.environ.get("QUARROW_BENCH_DATA") or self.build
 
     @staticmethod
-    def made_once(dest, make, what):
+    def made_once(dest, make, what, marker):
         # Made in a side folder and renamed, so that a run stopped half-way leaves no cache behind.
-        if os.path.exists(os.path.join(dest, ".done")):
+        if os.path.exists(os.path.join(dest, marker)):
             return
         print(f"Generating {what} into {dest}", file=sys.stderr)
         tmp = dest + ".tmp"
         shutil.rmtree(tmp, ignore_errors=True)
         make(tmp)
-        open(os.path.join(tmp, ".done"), "w").close()
+        open(os.path.join(tmp, marker), "a").close()
         shutil.rmtree(dest, ignore_errors=True)
         os.rename(tmp, dest)
 
@@ -338,25 +341,27 @@ class Bench:
         self.data = os.path.join(self.cache_root(), f"tree-{self.a.size}-{self.a.files}-{gen}")
         maketree = os.path.join(self.build, "bench/quarrow_maketree")
         self.made_once(self.data, lambda tmp: quiet([maketree, tmp, str(self.a.size), str(self.a.files)]),
-                       f"{self.a.size} bytes in {self.a.files} files")
+                       f"{self.a.size} bytes in {self.a.files} files", "terms.env")
         self.terms = {}
         for line in open(os.path.join(self.data, "terms.env")):
             k, _, v = line.rstrip("\n").partition("=")
             self.terms[k] = v
 
     def prepare_hostile(self, folders):
-        root = os.path.join(self.cache_root(), f"hostile-{HOSTILE_VERSION}")
-        self.hostile_data = root
-        from pathlib import Path
-
-        def make(maker):
-            def run(tmp):
-                os.makedirs(tmp)
-                maker(Path(tmp))
-            return run
-
+        # Each input is made once for each version of its maker and of the sizes it reads.
+        self.hostile_dirs = {}
+        sizes = repr((LONG_LINE_BYTES, SMALL_FILES, SMALL_FOLDERS, TINY_LINES)).encode()
         for f in sorted(folders):
-            self.made_once(os.path.join(root, f), make(HOSTILE_MAKERS[f]), f"the hostile input {f}")
+            maker = HOSTILE_MAKERS[f]
+            gen = hashlib.sha1(inspect.getsource(maker).encode() + sizes).hexdigest()[:8]
+            dest = os.path.join(self.cache_root(), f"hostile-{f}-{gen}")
+
+            def make(tmp, maker=maker):
+                os.makedirs(tmp)
+                maker(pathlib.Path(tmp))
+
+            self.made_once(dest, make, f"the hostile input {f}", ".done")
+            self.hostile_dirs[f] = dest
 
     def list_files(self, key, folder):
         paths = []
@@ -434,7 +439,7 @@ class Bench:
         elif kind == "h":
             h = HOSTILE[arg]
             with pinned(self.onecpu if h.one else None):
-                out = self.run_driver([self.driver, *h.extra, os.path.join(self.hostile_data, h.folder),
+                out = self.run_driver([self.driver, *h.extra, self.hostile_dirs[h.folder],
                                        h.criteria, "Contains", "Any"], f"{h.name} ({h.key})")
             self.hostile_runs.setdefault(arg, []).append(out)
 
@@ -482,7 +487,7 @@ class Bench:
         for c in self.cases:
             if c.folder not in self.lists:
                 self.lists[c.folder] = self.list_files(c.folder, os.path.join(self.data, c.folder))
-        hostile_lists = [self.list_files("hostile-" + f, os.path.join(self.hostile_data, f))
+        hostile_lists = [self.list_files("hostile-" + f, self.hostile_dirs[f])
                          for f in sorted({HOSTILE[i].folder for i in self.hostile})]
 
         items = []
