@@ -4,7 +4,8 @@
 //
 //   quarrow_searchrun [--cancel-at MS] [--max-files N] FOLDER CRITERIA LOOKUP MODE
 //   LOOKUP: Contains | "Starts With" | "Exact Match" | Soundex | Metaphone;  MODE: Any | All
-//   --cancel-at MS  press the progress window's Cancel button MS milliseconds into the search
+//   --cancel-at MS  press the progress window's Cancel button MS milliseconds into the search, at the
+//                   first turn of the event loop from then
 //   --max-files N   search up to N files (the window's MAXFILES)
 #include "app/quarrow3.h"
 #include "kit/gui/Progress.h"
@@ -163,10 +164,11 @@ int main(int argc, char** argv)
         peak = usage.ru_maxrss;
     }
     std::printf("elapsed=%.6f records=%lld results=%lld rows=%d shown_bytes=%llu peak_rss_kb=%ld rss_after_kb=%ld "
-                "longest_gap_ms=%.1f prompts=%d",
+                "longest_gap_ms=%.1f search_ms=%.1f prompts=%d",
                 elapsed, static_cast<long long>(w.recordssearched), static_cast<long long>(w.resultcount),
-                store.GetRowCount(), shown, peak, rssAfter, Ms(longestGap), prompts);
+                store.GetRowCount(), shown, peak, rssAfter, Ms(longestGap), Ms(returned - start), prompts);
     // Pressed: when, counted from the start of the search, and how long Search() took to return after.
+    // Not pressed: the search ended first, or its event loop never turned after the time to press.
     if (pressed != Clock::time_point{})
         std::printf(" cancel_pressed_ms=%.1f cancel_to_return_ms=%.1f", Ms(pressed - start), Ms(returned - pressed));
     else if (cancelAtMs >= 0)

@@ -558,10 +558,15 @@ class Bench:
         if self.cases:
             self.describe_tree(w)
         if self.hostile:
-            w(f"- Hostile inputs, searched once a round each: a `Name` title and one line of {LONG_LINE_BYTES / 1e6:.0f} MB of"
-              f" `a` ending in `,apple`, searched for \"apple\"; {SMALL_FILES:,} files of two short lines in"
-              f" {SMALL_FOLDERS} folders, \"*\" with MAXFILES raised; {TINY_LINES:,} lines of one byte in one file,"
-              f" \"*\". One worker: pinned to CPU {self.onecpu}, as the one-core pass is.")
+            inputs = {
+                "line200": f"a `Name` title and one line of {LONG_LINE_BYTES / 1e6:.0f} MB of `a` ending in `,apple`, "
+                           "searched for \"apple\"",
+                "files100k": f"{SMALL_FILES:,} files of two short lines in {SMALL_FOLDERS} folders, \"*\" with "
+                             "MAXFILES raised",
+                "lines50m": f"{TINY_LINES:,} lines of one byte in one file, \"*\"",
+            }
+            w(f"- Hostile inputs, searched once a round each: {'; '.join(v for k, v in inputs.items() if k in self.hostile_dirs)}."
+              f" One worker: pinned to CPU {self.onecpu}, as the one-core pass is.")
         if a.note:
             w(f"- {a.note}")
         targets = []
@@ -734,6 +739,14 @@ class Bench:
                            f"shown | {self.peak_mb(item)} MB | ≤ {self.limit_mb(item)} MB | "
                            f"{met(self.peak_mb(item), self.limit_mb(item))} |")
 
+    @staticmethod
+    def press_to_return(out):
+        # A press the event loop never took waited in its queue until Search() returned: a person's wait
+        # counts from the press all the same, and a search that ended first kept nobody waiting.
+        if num(out, "cancel_pressed_ms", -1) >= 0:
+            return num(out, "cancel_to_return_ms") / 1e3
+        return max(0.0, num(out, "search_ms") - CANCEL_AT_MS) / 1e3
+
     def hostile_table(self, w, targets):
         w("\n### Hostile input\n")
         w("Median seconds of all rounds; the longest gap between the event loop's turns during Search(), RSS after "
@@ -749,7 +762,7 @@ class Bench:
                 "seconds": median([num(o, "elapsed") for o in runs]),
                 "gap": max(num(o, "longest_gap_ms") for o in runs),
                 "pressed": [p for p in pressed if p >= 0],
-                "to_return": median([num(o, "cancel_to_return_ms") / 1e3 for o, p in zip(runs, pressed) if p >= 0]),
+                "to_return": median([self.press_to_return(o) for o in runs]),
                 "rss_after": max(num(o, "rss_after_kb") for o in runs),
                 "peak": max(num(o, "peak_rss_kb") for o in runs),
                 "last": runs[-1],
@@ -758,8 +771,10 @@ class Bench:
             workers = f"one (CPU {self.onecpu})" if h.one else f"all ({self.cores} cores)"
             press = to_return = "—"
             if h.extra and h.extra[0] == "--cancel-at":
-                press = f"{median(f['pressed']):.0f}" if f["pressed"] else "none: the search had ended"
-                to_return = f"{f['to_return']:.3f}" if f["pressed"] else "—"
+                ended = median([num(o, "search_ms") for o in runs]) < CANCEL_AT_MS
+                press = (f"{median(f['pressed']):.0f}" if f["pressed"] else
+                         "never: the search had ended" if ended else "never: the event loop did not turn")
+                to_return = f"{f['to_return']:.3f}"
             w(f"| {h.name} | {workers} | {f['seconds']:.3f} | {f['gap']:.1f} | {press} | {to_return} | "
               f"{int(num(f['last'], 'results'))} | {int(num(f['last'], 'rows'))} | {mb(f['rss_after'])} | "
               f"{mb(f['peak'])} |")
@@ -773,12 +788,7 @@ class Bench:
         cancel = figures.get(("cancel", False))
         if cancel:
             name = f"{LONG_LINE_BYTES / 1e6:.0f} MB line, all cores: Cancel at {CANCEL_AT_MS} ms to Search() returning"
-            if cancel["pressed"]:
-                targets.append(f"| long line | {name} | {cancel['to_return']:.3f} s | ≤ 1 s | "
-                               f"{met(cancel['to_return'], 1)} |")
-            else:
-                targets.append(f"| long line | {name} | the search ended before the press, in "
-                               f"{cancel['seconds']:.3f} s | ≤ 1 s | yes |")
+            targets.append(f"| long line | {name} | {cancel['to_return']:.3f} s | ≤ 1 s | {met(cancel['to_return'], 1)} |")
         for key, name, what, label in (("many-files", f"{SMALL_FILES:,} small files \"*\"", "rss_after", "RSS after the search"),
                                        ("many-lines", f"{TINY_LINES:,} tiny lines \"*\"", "peak", "peak")):
             one, all_ = figures.get((key, True)), figures.get((key, False))
