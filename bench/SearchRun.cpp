@@ -167,12 +167,15 @@ int main(int argc, char** argv)
                 "longest_gap_ms=%.1f search_ms=%.1f prompts=%d",
                 elapsed, static_cast<long long>(w.recordssearched), static_cast<long long>(w.resultcount),
                 store.GetRowCount(), shown, peak, rssAfter, Ms(longestGap), Ms(returned - start), prompts);
-    // Pressed: when, counted from the start of the search, and how long Search() took to return after.
-    // Not pressed: the search ended first, or its event loop never turned after the time to press.
-    if (pressed != Clock::time_point{})
-        std::printf(" cancel_pressed_ms=%.1f cancel_to_return_ms=%.1f", Ms(pressed - start), Ms(returned - pressed));
-    else if (cancelAtMs >= 0)
-        std::printf(" cancel_pressed_ms=none");
+    // The wait counts from the time to press, as a person's does: a press the event loop takes late
+    // has waited in its queue meanwhile. Pressed: when the loop took it; none: the search ended first.
+    if (cancelAtMs >= 0) {
+        const double waited = std::max(0.0, Ms(returned - start) - cancelAtMs);
+        if (pressed != Clock::time_point{})
+            std::printf(" cancel_pressed_ms=%.1f cancel_to_return_ms=%.1f", Ms(pressed - start), waited);
+        else
+            std::printf(" cancel_pressed_ms=none cancel_to_return_ms=%.1f", waited);
+    }
     std::printf("\n");
     if (prompts > 0)
         std::fprintf(stderr, "last message box: %s\n", lastprompt.c_str());

@@ -19,7 +19,7 @@ from contextlib import contextmanager
 from dataclasses import dataclass, field
 
 USAGE = """usage: bench/run.py [--quick] [--size BYTES] [--files N] [--rounds R] [--cpus LIST] [--one-core-too]
-                    [--against REV] [--only ROWS] [--results] [--note TEXT]
+                    [--against REV] [--only ROWS] [--hostile] [--results] [--note TEXT]
   --quick         a tree of 100 MB in 100 files, 2 rounds (default: 1 GB in 983 files, 3 rounds)
   --size, --files, --rounds   the tree's bytes and CSV file count, and the number of rounds
   --cpus LIST     run everything under `taskset -c LIST` (e.g. 0-3; 0 alone: all on one core)
@@ -125,8 +125,8 @@ def tree_cases(t):
         Case('"*", one large file', "tree/big0", "*", "Contains", "Any", "lines", []),
         Case("10,000 files of 1 KB", "small", rare, "Contains", "Any", "term", [rare]),
         Case("the same bytes in one file", "one", rare, "Contains", "Any", "term", [rare]),
-        # The planted city is a whole field and no other word holds it, nor shares its sound codes:
-        # every lookup hits the same 12 % of lines as rg's plain search for it.
+        # The planted city is a whole field that no other word holds and hardly any shares the sound
+        # codes of: every lookup hits about the 12 % of lines that rg's plain search for it finds.
         Case("Starts With, common term", "tree", common, "Starts With", "Any", "term", [common], {"common"}),
         Case("Exact Match, common term", "tree", common, "Exact Match", "Any", "term", [common], {"common"}),
         Case("Soundex, common term", "tree", common, "Soundex", "Any", "term", [common], {"common"}),
@@ -739,19 +739,12 @@ class Bench:
                            f"shown | {self.peak_mb(item)} MB | ≤ {self.limit_mb(item)} MB | "
                            f"{met(self.peak_mb(item), self.limit_mb(item))} |")
 
-    @staticmethod
-    def press_to_return(out):
-        # A press the event loop never took waited in its queue until Search() returned: a person's wait
-        # counts from the press all the same, and a search that ended first kept nobody waiting.
-        if num(out, "cancel_pressed_ms", -1) >= 0:
-            return num(out, "cancel_to_return_ms") / 1e3
-        return max(0.0, num(out, "search_ms") - CANCEL_AT_MS) / 1e3
-
     def hostile_table(self, w, targets):
         w("\n### Hostile input\n")
         w("Median seconds of all rounds; the longest gap between the event loop's turns during Search(), RSS after "
-          "it and peak: the largest of all rounds.\n")
-        w("| input | workers | Quarrow s | longest gap ms | Cancel pressed at ms | press to return s | results "
+          f"it and peak: the largest of all rounds. Cancel is pressed {CANCEL_AT_MS} ms into the search; taken: when "
+          "the event loop took the press; press to return: from the press to Search() returning.\n")
+        w("| input | workers | Quarrow s | longest gap ms | Cancel taken at ms | press to return s | results "
           "| rows shown | RSS after MB | peak MB |")
         w("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
         figures = {}
@@ -762,7 +755,7 @@ class Bench:
                 "seconds": median([num(o, "elapsed") for o in runs]),
                 "gap": max(num(o, "longest_gap_ms") for o in runs),
                 "pressed": [p for p in pressed if p >= 0],
-                "to_return": median([self.press_to_return(o) for o in runs]),
+                "to_return": median([num(o, "cancel_to_return_ms") / 1e3 for o in runs]),
                 "rss_after": max(num(o, "rss_after_kb") for o in runs),
                 "peak": max(num(o, "peak_rss_kb") for o in runs),
                 "last": runs[-1],
@@ -773,7 +766,7 @@ class Bench:
             if h.extra and h.extra[0] == "--cancel-at":
                 ended = median([num(o, "search_ms") for o in runs]) < CANCEL_AT_MS
                 press = (f"{median(f['pressed']):.0f}" if f["pressed"] else
-                         "never: the search had ended" if ended else "never: the event loop did not turn")
+                         "never: the search had ended" if ended else "never: no event-loop turn")
                 to_return = f"{f['to_return']:.3f}"
             w(f"| {h.name} | {workers} | {f['seconds']:.3f} | {f['gap']:.1f} | {press} | {to_return} | "
               f"{int(num(f['last'], 'results'))} | {int(num(f['last'], 'rows'))} | {mb(f['rss_after'])} | "
