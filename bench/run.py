@@ -553,7 +553,8 @@ class Bench:
         w(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}; commit {commit}{dirty}; "
           f"`{self.shown_command()}`; the run took {self.took} s")
         w(f"- Machine: {cpu}; {self.cores} cores for this run ({os.cpu_count()} in the machine)"
-          + (f", one-core pass on CPU {self.onecpu}" if a.one_core_too or self.hostile else "")
+          + (f", one-core pass on CPU {self.onecpu}" if a.one_core_too else
+             f", one worker on CPU {self.onecpu}" if self.hostile else "")
           + f"; load average at start {self.loadavg}")
         if self.cases:
             self.describe_tree(w)
