@@ -576,9 +576,10 @@ class Bench:
         if self.hostile:
             self.hostile_table(w, targets)
         w("\n### Targets\n")
-        if self.cases:
+        if "speed" in a.rows:
             w("One thread: the search against rg -j1"
               + (", both pinned to one CPU." if a.one_core_too else "; run with --one-core-too to pin both to one CPU."))
+        if self.cases:
             w(f"All cores: the search against rg on all {self.cores} threads."
               + (" Many hits: a term on 12 % of lines, every lookup, all cores." if "common" in a.rows else "")
               + " Memory: the peak of every search, on all cores and on one.")
