@@ -1,4 +1,4 @@
-// Writes the deterministic tree that bench/run.sh searches: the same arguments give the same bytes.
+// Writes the deterministic tree that bench/run.py searches: the same arguments give the same bytes.
 //
 //   quarrow_maketree OUTDIR TOTAL_BYTES FILE_COUNT
 //
