@@ -25,8 +25,8 @@ struct SerializeAction {
 void CallSerialize(kit::Stream& s, quarrow3& window);
 kit::StreamCallback MakeSerializeCallback(quarrow3& window);
 
-// Loads the file into the window; false (and the stored items and the window's placement as they
-// were) when it fails.
+// Loads the file into the window; false when it fails, with the stored items as they were and the window
+// opening where its normal rectangle says: where the window manager puts it, when never shown.
 bool LoadWindowSettings(quarrow3& window, const std::string& path);
 // Stores the window into the file; false when it could not be written.
 bool StoreWindowSettings(quarrow3& window, const std::string& path);

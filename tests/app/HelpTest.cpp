@@ -3,7 +3,9 @@
 
 #include "kit/core/Qtf.h"
 #include "kit/core/Text.h"
+#include "TempDir.h"
 #include "kit/gui/Bar.h"
+#include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
 
 #include <QApplication>
@@ -109,6 +111,37 @@ TEST(HelpWindow, TheHelpTellsOfThisProgramsOwnControls)
         EXPECT_TRUE(kit::Contains(text, name)) << name;
     // The selection advice works with the grid: a right click inside a Shift range keeps it.
     EXPECT_TRUE(kit::Contains(text, "hold SHIFT and click the last row, then right-click inside the selection"));
+}
+
+TEST(HelpWindow, TheCancelNoteTellsWhatAPersonSees)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    const std::string text = w.helpdialog.helptext.toPlainText().toStdString();
+    EXPECT_TRUE(kit::Contains(text, "Quarrow first tells you that the results are incomplete, and once you close "
+                                    "that message the results found so far show in the grid."))
+        << text;
+
+    // So it is: while the box is up the grid shows no rows, and once it is closed it shows the hits.
+    TempDir dir;
+    dir.Write("a.csv", "N\n1\n2\n");
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("*");
+    int shownDuringBox = -1;
+    {
+        PromptCatcher catcher;
+        kit::SetPromptHandler([&](const kit::PromptRecord& r) {
+            catcher.records.push_back(r);
+            shownDuringBox = w.grid.model()->rowCount();
+        });
+        kit::Progress::CancelAfterTests(1);
+        w.Search();
+        kit::Progress::CancelAfterTests(0);
+        ASSERT_EQ(catcher.records.size(), 1u);
+        EXPECT_TRUE(kit::Contains(catcher.records[0].qtf, "Results are incomplete"));
+    }
+    EXPECT_EQ(shownDuringBox, 0);
+    EXPECT_GT(w.grid.model()->rowCount(), 0);
 }
 
 TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)

@@ -391,7 +391,7 @@ TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
     }
 }
 
-TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
+TEST(Startup, ARefusedSettingsFileLeavesThePlaceToTheWindowManager)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;
@@ -402,10 +402,10 @@ TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
         quarrow3 w;
         kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
         EXPECT_EQ(prompts, std::vector<std::string>{"Error loading configuration file!"});
-        const QSize size = quarrow3::LayoutSize();
-        EXPECT_EQ(w.openrect, QRect(QPoint(0, 0), size));
-        EXPECT_TRUE(w.opencentred);
+        EXPECT_TRUE(w.openrect.isEmpty());
+        EXPECT_FALSE(w.opencentred);
         w.Open();
-        EXPECT_EQ(w.geometry(), kit::TopWindow::OpenRect(QRect(QPoint(0, 0), size), true, kit::TopWindow::WorkArea()));
+        EXPECT_EQ(w.size(), quarrow3::LayoutSize());
+        EXPECT_FALSE(w.testAttribute(Qt::WA_Moved)); // no place asked of the window manager
     }
 }
