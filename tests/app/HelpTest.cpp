@@ -147,7 +147,7 @@ TEST(HelpWindow, TheCancelNoteTellsWhatAPersonSees)
 TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
 {
     quarrow3 w;
-    w.setGeometry(100, 100, 1000, 700);
+    w.setGeometry(50, 50, 700, 500); // with room on the screen for the help around its centre
     ShowCounter counter;
     w.helpdialog.installEventFilter(&counter);
     w.ShowHelp();
@@ -165,6 +165,31 @@ TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
     EXPECT_TRUE(w.helpdialog.helptext.toPlainText().contains("Getting Started"));
     EXPECT_TRUE(w.helpdialog.isWindow());
     w.helpdialog.removeEventFilter(&counter);
+}
+
+TEST(HelpWindow, HelpStaysWholeOnTheScreenWhereverItsOwnerStands)
+{
+    const QRect work = kit::TopWindow::WorkArea();
+    ASSERT_FALSE(work.isEmpty());
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize help;
+    };
+    const Case cases[] = {
+        {"owner low on the screen", QRect(work.left() + 50, work.bottom() - 200, 600, 400), QSize(640, 480)},
+        {"owner high and left", QRect(work.left() - 300, work.top(), 400, 300), QSize(640, 480)},
+        {"help larger than the screen", QRect(work.left() + 10, work.top() + 10, 600, 400), work.size() * 2},
+    };
+    for (const Case& c : cases) {
+        quarrow3 w;
+        w.setGeometry(c.owner);
+        w.helpdialog.resize(c.help);
+        w.ShowHelp();
+        const QRect framed = w.helpdialog.geometry().marginsAdded(w.helpdialog.FrameMargins());
+        EXPECT_TRUE(work.contains(framed)) << c.what;
+        EXPECT_FALSE(w.helpdialog.size().isEmpty()) << c.what;
+    }
 }
 
 TEST(HelpWindow, CloseButtonClosesAndHelpShowsItAgain)
