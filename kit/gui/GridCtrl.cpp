@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -331,6 +332,14 @@ bool GridCtrl::viewportEvent(QEvent* event)
 
 void GridCtrl::keyPressEvent(QKeyEvent* event)
 {
+    const bool platformMenu = std::exchange(keyboardMenu_, false);
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        // Some platforms turn the menu key into a context menu event of their own, just before the key.
+        if (!(platformMenu && event->key() == Qt::Key_Menu))
+            ShowMenuAtCursor();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         WriteClipboardText(RowsText(GetSelectedRows()));
         event->accept();
@@ -341,7 +350,30 @@ void GridCtrl::keyPressEvent(QKeyEvent* event)
 
 void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex at = indexAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        keyboardMenu_ = true;
+        ShowMenuAtCursor();
+        return;
+    }
+    ShowMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void GridCtrl::ShowMenuAtCursor()
+{
+    const QModelIndex current = currentIndex();
+    const QModelIndex at = current.isValid() ? model_->index(current.row(), 0) : QModelIndex();
+    // Below the cursor cell's visible part, where the eye already is.
+    QPoint pos(0, 0);
+    if (current.isValid()) {
+        const QRect cell = visualRect(current).intersected(viewport()->rect());
+        if (!cell.isEmpty())
+            pos = cell.bottomLeft();
+    }
+    ShowMenu(at, viewport()->mapToGlobal(pos));
+}
+
+void GridCtrl::ShowMenu(const QModelIndex& at, const QPoint& globalPos)
+{
     // Inside the selection the click keeps it, so the menu can copy all of it; elsewhere it selects that row alone.
     if (at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex()))
         selectionModel()->setCurrentIndex(model_->index(at.row(), 0), QItemSelectionModel::NoUpdate);
@@ -352,7 +384,7 @@ void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     Bar bar(&menu);
     WhenBar(bar);
-    menu.exec(event->globalPos());
+    menu.exec(globalPos);
 }
 
 } // namespace kit

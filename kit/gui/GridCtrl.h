@@ -6,7 +6,8 @@
 // Selection is by whole rows: a click moves the cursor, Shift and a click selects a range, and Ctrl
 // adds nothing to the selection. A right click inside the selection keeps it and moves the cursor
 // there; outside it, it selects the clicked row alone. Rows cannot be sorted, edited, resized or
-// dragged; column widths can be dragged in the header. Tab passes over the grid.
+// dragged; column widths can be dragged in the header. Tab passes over the grid. The menu key and
+// Shift+F10 open the context menu at the cursor row, as a right click on that row does.
 //
 // A cell too narrow for its text shows the whole text (up to GridModel::kShownBytes) as a tooltip. Rows
 // and columns given a colour of their own draw their text dark on a light colour and light on a dark
@@ -102,15 +103,19 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;                // a cell cut short shows its text as a tip
-    void keyPressEvent(QKeyEvent* event) override; // Ctrl+C copies the selected rows
+    // Ctrl+C copies the selected rows; the menu key and Shift+F10 open the context menu at the cursor row.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Changed();
+    void ShowMenu(const QModelIndex& at, const QPoint& globalPos);
+    void ShowMenuAtCursor();
     void ApplyWidths();
     GridStore store_;
     GridModel* model_;
     bool ready_ = true;
     bool syncing_ = false;
+    bool keyboardMenu_ = false; // the platform already opened the menu for the menu key now coming
 };
 
 } // namespace kit
