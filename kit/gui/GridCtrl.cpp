@@ -3,6 +3,7 @@
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
 #include "kit/gui/QtText.h"
+#include "kit/gui/TipText.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
@@ -10,7 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextDocument>
+#include <QScreen>
 #include <QToolTip>
 
 #include <memory>
@@ -313,7 +314,14 @@ QString GridCtrl::CellTip(const QModelIndex& index) const
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty() || itemDelegateForIndex(index)->sizeHint(option, index).width() <= columnWidth(index.column()))
         return {};
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); // cell text is never taken as markup
+    const QFontMetrics fm(QToolTip::font());
+    const QScreen* shown = screen();
+    const TipLimits limits = TipLimitsFor(shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768), fm);
+    QString html = QStringLiteral("<p style=\"white-space:pre\">"); // the lines as made, never wrapped again
+    const QStringList lines = TipText(store_.Get(index.row(), index.column()), limits, fm).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        html += (i ? QStringLiteral("<br>") : QString()) + lines[i].toHtmlEscaped(); // never taken as markup
+    return html + QStringLiteral("</p>");
 }
 
 bool GridCtrl::viewportEvent(QEvent* event)

@@ -9,7 +9,7 @@
 // dragged; column widths can be dragged in the header. Tab passes over the grid. The menu key and
 // Shift+F10 open the context menu at the cursor row, as a right click on that row does.
 //
-// A cell too narrow for its text shows the whole text (up to GridModel::kShownBytes) as a tooltip. Rows
+// A cell too narrow for its text shows it as a tooltip, wrapped and cut to a size for reading (TipText). Rows
 // and columns given a colour of their own draw their text dark on a light colour and light on a dark
 // one, whatever the theme.
 #include "kit/core/GridStore.h"
@@ -91,7 +91,8 @@ public:
     std::vector<int> GetSelectedRows() const;
     // The grid's own text of rows: every data column's cell joined by TAB, rows joined by CR LF.
     std::string RowsText(const std::vector<int>& rows) const;
-    // The tooltip of a cell: its whole text when the column is too narrow to show it, else nothing.
+    // The tooltip of a cell as rich text: its text wrapped and cut for reading when the column is too
+    // narrow to show it, else nothing.
     QString CellTip(const QModelIndex& index) const;
 
     std::function<void()> WhenLeftDouble;

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -250,15 +251,15 @@ TEST(GridCtrl, ACellCutShortShowsItsWholeTextAsATip)
     };
     EXPECT_EQ(tipAt(0, 1), ""); // "x" fits
     EXPECT_EQ(grid.CellTip(grid.model()->index(0, 1)), "");
-    EXPECT_EQ(tipAt(1, 1), Qt::convertFromPlainText(QString::fromStdString(longtext), Qt::WhiteSpaceNormal));
-    EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;x&lt;/b&gt;")); // shown as written, not as markup
+    EXPECT_EQ(tipAt(1, 1), "<p style=\"white-space:pre\">a text far too long for a column of sixty pixels "
+                           "&lt;b&gt;x&lt;/b&gt;</p>"); // shown as written, not as markup
     EXPECT_EQ(grid.GetColumnWidth(1), 60);                          // the column keeps its width
     grid.horizontalHeader()->resizeSection(1, 1000);
     EXPECT_EQ(grid.CellTip(grid.model()->index(1, 1)), ""); // widened, the text fits
     QToolTip::hideText();
 }
 
-TEST(GridCtrl, AVeryLongCellShowsItsStartAndAPathWhole)
+TEST(GridCtrl, AVeryLongCellShowsItsStartAndTheGridKeepsItWhole)
 {
     ShownGrid g(1);
     kit::GridCtrl& grid = g.grid;
@@ -280,8 +281,48 @@ TEST(GridCtrl, AVeryLongCellShowsItsStartAndAPathWhole)
         grid.Set(0, 1, c.cell);
         const QModelIndex cell = grid.model()->index(0, 1);
         EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.shown) << c.what;
-        EXPECT_EQ(grid.CellTip(cell), Qt::convertFromPlainText(c.shown, Qt::WhiteSpaceNormal)) << c.what;
+        // The tip tells how much it leaves out of the whole cell, not of what the cell shows.
+        const QString tip = grid.CellTip(cell);
+        EXPECT_TRUE(tip.startsWith("<p style=\"white-space:pre\">" + c.shown.left(9))) << c.what;
+        EXPECT_TRUE(tip.contains(" more characters; copy the row to get them all)")) << c.what;
         EXPECT_EQ(grid.Get(0, 1), c.cell) << c.what; // the grid keeps the whole text for copies and saves
+    }
+}
+
+TEST(GridCtrl, ALongCellsTipStaysASmallPartOfTheScreenAndOnIt)
+{
+    ShownGrid g(1);
+    kit::GridCtrl& grid = g.grid;
+    std::string note;
+    while (note.size() < 7000)
+        note += "a long note in words as people write them, ";
+    const struct {
+        const char* what;
+        std::string cell;
+    } cases[] = {
+        {"6 KB without a blank", std::string(6000, 'x')},
+        {"a 7 KB note", note},
+    };
+    const QRect screen = grid.screen()->availableGeometry();
+    for (const auto& c : cases) {
+        grid.Set(0, 1, c.cell);
+        for (const QPoint corner : {QPoint(5, 5), QPoint(screen.width() - 5, screen.height() - 5)}) {
+            const QPoint at = grid.visualRect(grid.model()->index(0, 1)).center();
+            QHelpEvent event(QEvent::ToolTip, at, corner);
+            QApplication::sendEvent(grid.viewport(), &event);
+            ASSERT_TRUE(QToolTip::isVisible()) << c.what;
+            QWidget* label = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "qtooltip_label" && top->isVisible())
+                    label = top;
+            ASSERT_NE(label, nullptr) << c.what;
+            const QRect tip = label->frameGeometry();
+            EXPECT_LE(tip.width(), screen.width() * 6 / 10) << c.what;
+            EXPECT_LE(tip.height(), screen.height() * 6 / 10) << c.what;
+            EXPECT_TRUE(screen.contains(tip)) << c.what << " at " << corner.x() << "," << corner.y();
+            EXPECT_TRUE(QToolTip::text().contains("more characters; copy the row to get them all)")) << c.what;
+            QToolTip::hideText();
+        }
     }
 }
 
