@@ -2,6 +2,7 @@
 
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
+#include "kit/gui/GridDelegate.h"
 #include "kit/gui/QtText.h"
 #include "kit/gui/TipText.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <memory>
@@ -110,6 +112,7 @@ GridCtrl::GridCtrl(QWidget* parent)
     , model_(new GridModel(store_, this))
 {
     setModel(model_);
+    setItemDelegate(new GridDelegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -129,9 +132,12 @@ GridCtrl::GridCtrl(QWidget* parent)
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int width) {
-        if (!syncing_ && col >= 0 && col < store_.GetColumnCount())
+        if (!syncing_ && col >= 0 && col < store_.GetColumnCount()) {
             store_.SetColumnWidth(col, width);
+            viewport()->update(); // a row's text drawn across its blank cells is cut to what shows
+        }
     });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 GridCtrl::~GridCtrl() = default;

@@ -9,6 +9,7 @@
 // dragged; column widths can be dragged in the header. Tab passes over the grid. The menu key and
 // Shift+F10 open the context menu at the cursor row, as a right click on that row does.
 //
+// A first cell cut short before blank cells, as a block's file row has, is drawn across them (GridDelegate).
 // A cell too narrow for its text shows it as a tooltip, wrapped and cut to a size for reading (TipText). Rows
 // and columns given a colour of their own draw their text dark on a light colour and light on a dark
 // one, whatever the theme.

@@ -1,6 +1,7 @@
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
 #include "kit/gui/GridCtrl.h"
+#include "kit/gui/GridDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
@@ -347,4 +348,83 @@ TEST(GridCtrl, CtrlCCopiesTheSelectedRowsAsTabText)
     QTest::keyClick(&g.grid, Qt::Key_C, Qt::ControlModifier);
     kit::SetClipboardRecorder(nullptr);
     EXPECT_EQ(copied, std::vector<std::string>{"1\tx\ty\r\n2\ta\tb\t\xc3\xa9"});
+}
+
+TEST(GridDelegate, ElidesInTheMiddleKeepingTheFileName)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString path = "found in: /home/someone/projects/customers/2024/exports/people-of-leeds.csv";
+    const QString name = "people-of-leeds.csv";
+    const int full = fm.horizontalAdvance(path);
+    const struct {
+        const char* what;
+        int width;
+    } cases[] = {
+        {"room for all", full},
+        {"a little short", full - 30},
+        {"half", full / 2},
+        {"the name and a little", fm.horizontalAdvance("found in: /" + name) + 5},
+    };
+    for (const auto& c : cases) {
+        const QString shown = kit::GridDelegate::ElideKeepingName(path, fm, c.width);
+        EXPECT_LE(fm.horizontalAdvance(shown), c.width) << c.what;
+        EXPECT_TRUE(shown.endsWith("/" + name)) << c.what << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("fo")) << c.what << ": " << shown.toStdString();
+        EXPECT_EQ(shown == path, c.width >= full) << c.what;
+    }
+    // Narrower than the name: cut in the middle all the same, never wider than asked.
+    const QString tiny = kit::GridDelegate::ElideKeepingName(path, fm, fm.horizontalAdvance(name) / 2);
+    EXPECT_LE(fm.horizontalAdvance(tiny), fm.horizontalAdvance(name) / 2);
+    EXPECT_TRUE(tiny.contains(QChar(0x2026)));
+}
+
+TEST(GridDelegate, AFirstCellCutShortRunsOnAcrossTheBlankCellsOfItsRow)
+{
+    // The columns in which the row shows dark pixels of text, and where the rightmost one is.
+    const auto inked = [](kit::GridCtrl& grid, int& end) {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect r = grid.visualRect(grid.model()->index(0, 0));
+        std::vector<int> columns;
+        end = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (QColor(image.pixel(x, y)).lightness() < 100) {
+                    const int c = grid.columnAt(x);
+                    if (columns.empty() || columns.back() != c)
+                        columns.push_back(c);
+                    end = x;
+                    break;
+                }
+        return columns;
+    };
+    const std::string path = "found in: /home/someone/projects/2024/people.csv"; // about 300 pixels
+    const std::string longer = path + std::string(60, 'q') + "/end.csv";
+    const struct {
+        const char* what;
+        std::vector<std::string> cells;
+        int width;                // of the grid
+        std::vector<int> columns; // that show text
+    } cases[] = {
+        {"a file row: across its blank cells", {path, " ", " ", " "}, 600, {0, 1, 2}},
+        {"a cell that is not blank keeps it in its own", {longer, "x", " ", " "}, 600, {0, 1}},
+        {"a short text stays in its cell", {"12", " ", " ", " "}, 600, {0}},
+        {"a narrow grid: cut to what shows, the end kept", {longer, " ", " ", " "}, 300, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        kit::GridCtrl grid;
+        grid.AddColumn("", 80);
+        grid.AddColumns(3, 140);
+        grid.SetRow(0, std::vector<std::string_view>(c.cells.begin(), c.cells.end()));
+        grid.SetRowColor(0, 0xEDECB4);
+        grid.resize(c.width, 200);
+        grid.show();
+        int end = -1;
+        EXPECT_EQ(inked(grid, end), c.columns) << c.what;
+        EXPECT_LT(end, grid.viewport()->width() - 2) << c.what;
+        if (c.width == 300) {
+            EXPECT_GT(end, grid.viewport()->width() - 40) << c.what << ": the text's end, the file name, shows";
+        }
+        EXPECT_EQ(grid.Get(0, 0), c.cells[0]) << c.what; // the cell and its width stay as they were
+        EXPECT_EQ(grid.columnWidth(0), 80) << c.what;
+    }
 }
