@@ -5,6 +5,7 @@
 #include "app/quarrow3.h"
 #include "kit/core/NativePath.h"
 #include "kit/gui/FileSel.h"
+#include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
 #include "resources/Images.h"
 
@@ -389,6 +390,41 @@ TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
             EXPECT_NE(top->objectName(), "quarrow3Layout") << c.how; // destroyed with the routine
         std::filesystem::remove(cfg); // each case starts without a settings file
     }
+}
+
+TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
+{
+    const SettingsFileAside aside;
+    TempDir dir;
+    for (int i = 0; i < 50; ++i)
+        dir.Write("f" + std::to_string(i) + ".csv", "N\n1\n2\n");
+    std::vector<std::string> prompts;
+    kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
+    bool progressUp = false, searchEnded = false, cancelled = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* q = qobject_cast<quarrow3*>(top); q && q->isVisible()) {
+                q->basepathedit.SetText(dir.path());
+                q->criteria.SetText("*");
+                // Heard as soon as the search lets events through, as the window manager's request is.
+                QTimer::singleShot(0, q, [q, &progressUp] {
+                    for (kit::Progress* p : q->findChildren<kit::Progress*>())
+                        progressUp = progressUp || p->isVisible();
+                    q->close();
+                });
+                q->Search();
+                searchEnded = true;
+                cancelled = q->currentfile != dir / "f49.csv" && q->recordssearched < 100;
+                return;
+            }
+    });
+    RunApplication();
+    kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+    EXPECT_TRUE(progressUp);
+    EXPECT_TRUE(searchEnded);
+    EXPECT_TRUE(cancelled) << "the search ran to its end";
+    EXPECT_EQ(prompts, std::vector<std::string>()); // no "Search canceled by user" box
+    EXPECT_TRUE(kit::FileExists(aside.cfg)); // ended as a close does: the settings are stored
 }
 
 TEST(Startup, ARefusedSettingsFileLeavesThePlaceToTheWindowManager)
