@@ -132,7 +132,6 @@ xdotool key alt+f
 sleep 0.5
 xdotool key Return # "Choose Search Folder", the menu's first item
 answer_dialog 'Select Top Search Folder' "$work/big" folder escape
-xdotool windowfocus "$win" # nobody gives the keyboard back after the dialog under this window manager
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 20 '*'
