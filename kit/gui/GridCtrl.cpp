@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
@@ -112,7 +113,8 @@ GridCtrl::GridCtrl(QWidget* parent)
     , model_(new GridModel(store_, this))
 {
     setModel(model_);
-    setItemDelegate(new GridDelegate(*this));
+    delegate_ = new GridDelegate(*this);
+    setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -328,6 +330,26 @@ QString GridCtrl::CellTip(const QModelIndex& index) const
     for (qsizetype i = 0; i < lines.size(); ++i)
         html += (i ? QStringLiteral("<br>") : QString()) + lines[i].toHtmlEscaped(); // never taken as markup
     return html + QStringLiteral("</p>");
+}
+
+void GridCtrl::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!showGrid() || model_->rows_ == 0 || model_->cols_ == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (isActiveWindow())
+        option.state |= QStyle::State_Active;
+    const int last = rowAt(viewport()->height() - 1);
+    for (int r = std::max(rowAt(0), 0); r <= (last < 0 ? model_->rows_ - 1 : last); ++r) {
+        QStyleOptionViewItem row = option;
+        row.rect = QRect(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+        if (selectionModel()->isRowSelected(r, QModelIndex()))
+            row.state |= QStyle::State_Selected;
+        delegate_->PaintOverGridLines(painter, row, r);
+    }
 }
 
 bool GridCtrl::viewportEvent(QEvent* event)

@@ -26,6 +26,7 @@
 namespace kit {
 
 class Bar;
+class GridDelegate;
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -105,6 +106,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;                // a cell cut short shows its text as a tip
+    void paintEvent(QPaintEvent* event) override;              // no grid line crosses a row's run-on text
     // Ctrl+C copies the selected rows; the menu key and Shift+F10 open the context menu at the cursor row.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -115,6 +117,7 @@ private:
     void ApplyWidths();
     GridStore store_;
     GridModel* model_;
+    GridDelegate* delegate_;
     bool ready_ = true;
     bool syncing_ = false;
     bool keyboardMenu_ = false; // the platform already opened the menu for the menu key now coming

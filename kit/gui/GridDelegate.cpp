@@ -49,20 +49,49 @@ int GridDelegate::RunEnd(int row) const
     return end;
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+bool GridDelegate::RowRun(const QStyleOptionViewItem& option, int row, Run& run) const
 {
-    const int end = RunEnd(index.row());
-    if (end == 0 || index.column() > end) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    const QModelIndex first = index.siblingAtColumn(0);
+    run.end = RunEnd(row);
+    if (run.end == 0)
+        return false;
     QStyleOptionViewItem head = option;
-    initStyleOption(&head, first);
+    initStyleOption(&head, grid_.model()->index(row, 0));
     head.rect = QRect(grid_.columnViewportPosition(0), option.rect.top(), grid_.columnWidth(0), option.rect.height());
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     const QRect own = style->subElementRect(QStyle::SE_ItemViewItemText, &head, option.widget);
-    if (head.fontMetrics.horizontalAdvance(head.text) <= own.width()) { // it fits where it stands
+    if (head.fontMetrics.horizontalAdvance(head.text) <= own.width()) // it fits where it stands
+        return false;
+    head.rect.setRight(grid_.columnViewportPosition(run.end) + grid_.columnWidth(run.end) - 1);
+    run.text = style->subElementRect(QStyle::SE_ItemViewItemText, &head, option.widget);
+    run.text.setRight(std::min(run.text.right(), grid_.viewport()->width() - 1 - (head.rect.right() - run.text.right())));
+    run.shown = ElideKeepingName(head.text, head.fontMetrics, run.text.width());
+    run.font = head.font;
+    run.alignment = head.displayAlignment;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    run.pen = head.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    run.background = selected                                       ? head.palette.brush(group, QPalette::Highlight)
+                     : head.backgroundBrush.style() != Qt::NoBrush ? head.backgroundBrush
+                                                                    : head.palette.brush(group, QPalette::Base);
+    return true;
+}
+
+void GridDelegate::DrawRun(QPainter& painter, const Run& run, const QRect& clip)
+{
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setFont(run.font);
+    painter.setPen(run.pen);
+    painter.drawText(run.text, static_cast<int>(run.alignment) | Qt::TextSingleLine, run.shown);
+    painter.restore();
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    Run run;
+    if (!RowRun(option, index.row(), run) || index.column() > run.end) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -70,22 +99,25 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.text.clear();
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+    DrawRun(*painter, run, option.rect);
+}
 
-    head.rect.setRight(grid_.columnViewportPosition(end) + grid_.columnWidth(end) - 1);
-    QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &head, option.widget);
-    text.setRight(std::min(text.right(), grid_.viewport()->width() - 1 - (head.rect.right() - text.right())));
-    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
-                                                                               : QPalette::Inactive;
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->save();
-    painter->setClipRect(option.rect);
-    painter->setFont(head.font);
-    painter->setPen(head.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(text, static_cast<int>(head.displayAlignment) | Qt::TextSingleLine,
-                      ElideKeepingName(head.text, head.fontMetrics, text.width()));
-    painter->restore();
+void GridDelegate::PaintOverGridLines(QPainter& painter, const QStyleOptionViewItem& option, int row) const
+{
+    Run run;
+    if (!RowRun(option, row, run))
+        return;
+    // The grid lines between the cells of the run, not the one below the row.
+    for (int c = 0; c < run.end; ++c) {
+        const int x = grid_.columnViewportPosition(c) + grid_.columnWidth(c) - 1;
+        if (x > run.text.right())
+            break;
+        const QRect line(x, option.rect.top(), 1, option.rect.height() - 1);
+        painter.fillRect(line, run.background);
+        DrawRun(painter, run, line);
+    }
 }
 
 } // namespace kit

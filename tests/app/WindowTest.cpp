@@ -397,7 +397,7 @@ TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
     const SettingsFileAside aside;
     TempDir dir;
     for (int i = 0; i < 50; ++i)
-        dir.Write("f" + std::to_string(i) + ".csv", "N\n1\n2\n");
+        dir.Write(std::to_string(i).append(".csv"), "N\n1\n2\n");
     std::vector<std::string> prompts;
     kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
     bool progressUp = false, searchEnded = false, cancelled = false;
@@ -414,7 +414,7 @@ TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
                 });
                 q->Search();
                 searchEnded = true;
-                cancelled = q->currentfile != dir / "f49.csv" && q->recordssearched < 100;
+                cancelled = q->currentfile != dir / "49.csv" && q->recordssearched < 100;
                 return;
             }
     });

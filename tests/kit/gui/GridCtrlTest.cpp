@@ -420,6 +420,11 @@ TEST(GridDelegate, AFirstCellCutShortRunsOnAcrossTheBlankCellsOfItsRow)
         grid.show();
         int end = -1;
         EXPECT_EQ(inked(grid, end), c.columns) << c.what;
+        // The grid line between columns A and B shows in the row only where the text does not run on.
+        const QImage image = grid.viewport()->grab().toImage();
+        const int line = grid.columnWidth(0) - 1, top = grid.rowViewportPosition(0) + 1;
+        const bool lineShows = QColor(image.pixel(line, top)) != QColor(QRgb(0xEDECB4));
+        EXPECT_EQ(lineShows, c.columns.size() < 3) << c.what;
         EXPECT_LT(end, grid.viewport()->width() - 2) << c.what;
         if (c.width == 300) {
             EXPECT_GT(end, grid.viewport()->width() - 40) << c.what << ": the text's end, the file name, shows";
