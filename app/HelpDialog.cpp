@@ -94,11 +94,13 @@ void HelpDialog::Open(QWidget* owner)
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags()); // a window of its own that stays over its owner
     if (owner) {
-        QRect r(QPoint(0, 0), frameGeometry().size());
-        r.moveCenter(owner->frameGeometry().center());
-        move(r.topLeft());
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(owner->geometry().center());
+        // Kept whole on the screen, title bar and frame too, as the main window is.
+        openrect = FitRect(r, WorkArea(), FrameMargins());
+        opencentred = false;
     }
-    show();
+    TopWindow::Open();
     raise();
     activateWindow();
 }

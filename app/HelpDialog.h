@@ -14,7 +14,8 @@ public:
     HelpDialog();
     ~HelpDialog() override;
 
-    // Shows the window over its owner, centred on it, keeping the window's size.
+    // Shows the window over its owner, centred on it, keeping the window's size, and all of it on the
+    // screen.
     void Open(QWidget* owner);
     // Shows the HTML with ten pixels of white at either side of the text.
     void SetText(const std::string& html);

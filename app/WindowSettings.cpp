@@ -50,18 +50,9 @@ kit::StreamCallback MakeSerializeCallback(kit::TopWindow& window)
 
 bool LoadWindowSettings(kit::TopWindow& window, const std::string& path)
 {
-    // The copy that a failed load reads back holds no placement of a window never shown: the window
-    // keeps the one it had, so that it opens where it would have without the file.
-    const QRect normal = window.normalrect, open = window.openrect;
-    const bool centred = window.opencentred, maximized = window.openmaximized, fullscreen = window.openfullscreen;
-    if (kit::LoadFromFile(path, MakeSerializeCallback(window)))
-        return true;
-    window.normalrect = normal;
-    window.openrect = open;
-    window.opencentred = centred;
-    window.openmaximized = maximized;
-    window.openfullscreen = fullscreen;
-    return false;
+    // A failed load reads the memory copy back; for a window never shown its empty normal rectangle
+    // leaves the window to open where the window manager puts a new one, at the size it already has.
+    return kit::LoadFromFile(path, MakeSerializeCallback(window));
 }
 
 bool StoreWindowSettings(kit::TopWindow& window, const std::string& path)

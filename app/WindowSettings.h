@@ -22,8 +22,8 @@ struct SerializeAction {
 void CallSerialize(kit::Stream& s, kit::TopWindow& window);
 kit::StreamCallback MakeSerializeCallback(kit::TopWindow& window);
 
-// Loads the file into the window; false (and the stored items and the window's placement as they
-// were) when it fails.
+// Loads the file into the window; false when it fails, with the stored items as they were and the window
+// opening where its normal rectangle says: where the window manager puts it, when never shown.
 bool LoadWindowSettings(kit::TopWindow& window, const std::string& path);
 // Stores the window into the file; false when it could not be written.
 bool StoreWindowSettings(kit::TopWindow& window, const std::string& path);

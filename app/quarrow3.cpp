@@ -6,6 +6,7 @@
 #include "kit/gui/Prompt.h"
 #include "resources/Images.h"
 
+#include <QShortcut>
 #include <QStyle>
 
 quarrow3::quarrow3()
@@ -60,6 +61,13 @@ quarrow3::quarrow3()
     ClearGrid();
     filesfound = 0;
     grid.WhenLeftDouble = [this] { OpenParentFile(); };
+
+    // Keyboard use beside the Tab order: typing at start goes into the criteria, F1 shows the help and
+    // F10 opens the menu bar.
+    criteria.setFocus();
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] { ShowHelp(); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menu.setActiveAction(menu.actions().value(0)); });
 }
 
 // The members go first, in reverse order of declaration, then the layout's controls in reverse table

@@ -8,8 +8,9 @@
 
 void quarrow3::MainMenu(kit::Bar& bar)
 {
-    bar.Sub("File", [this](kit::Bar& b) { FileMenu(b); });
-    bar.Sub("Help", [this](kit::Bar& b) { HelpMenu(b); });
+    // Alt and the underlined letter open a menu.
+    bar.Sub("&File", [this](kit::Bar& b) { FileMenu(b); });
+    bar.Sub("&Help", [this](kit::Bar& b) { HelpMenu(b); });
 }
 
 void quarrow3::FileMenu(kit::Bar& bar)
@@ -34,6 +35,7 @@ void quarrow3::HelpMenu(kit::Bar& bar)
 void quarrow3::ChooseFolder()
 {
     const auto chosen = kit::FileSel::SelectDir("Select Top Search Folder", lastfolder);
+    criteria.setFocus(); // the next thing to type, whether a folder was chosen or not
     if (!chosen)
         return;
     lastfolder = *chosen;

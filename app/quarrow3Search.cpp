@@ -242,7 +242,7 @@ void quarrow3::Search()
         cancelled = false;
         report = "Search canceled by user &&[* Results are incomplete!] &&";
     }
-    if (!report.empty())
+    if (!report.empty() && !CloseRequested()) // a close request cancelled the search: the program ends
         kit::PromptOK(report);
     grid.Ready(true);
     progress.Close();

@@ -59,11 +59,14 @@ void ResultExport::Walk(const kit::GridStore& grid, bool systemcharset,
     auto addLine = [&](int row) {
         line.clear();
         CsvText::AppendRow(line, grid, row, width);
-        block.text += systemcharset ? kit::ToSystemCharset(line) : line;
+        block.text += line;
         block.text += "\r\n";
     };
     auto finish = [&] {
         block.name = DistinctName(BlockName(filecell), used);
+        // Whole or not at all, so that one file never holds lines in two encodings.
+        if (systemcharset)
+            block.text = kit::ToSystemCharset(block.text);
         onBlock(block);
     };
 

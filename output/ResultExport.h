@@ -19,7 +19,8 @@ public:
     };
     // Calls onBlock for every finished block, in grid order. Every line has W cells, W running from
     // the title row's first cell to its last non-empty title; the closing empty row is no record.
-    // With systemcharset, each line is in the system code page.
+    // With systemcharset, a block's whole text is in the system code page, or in UTF-8 as the grid holds
+    // it when the code page lacks one of its characters.
     static void Walk(const kit::GridStore& grid, bool systemcharset, const std::function<void(const Block&)>& onBlock);
     // The path a file row's first cell names: the cell without the mark in front, trimmed.
     static std::string BlockPath(std::string_view filecell);

@@ -5,7 +5,7 @@ pkgs=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev
   libicu-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils libx11-dev imagemagick fonts-dejavu-core locales openbox
+  xvfb xauth xdotool x11-utils libx11-dev libxcb1-dev imagemagick fonts-dejavu-core locales openbox
   xdg-utils
   clang libclang-rt-14-dev
 )

@@ -1,6 +1,8 @@
 #include "kit/gui/Button.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace kit {
 
@@ -20,6 +22,20 @@ void Button::mouseMoveEvent(QMouseEvent* event)
     moving_ = true;
     QPushButton::mouseMoveEvent(event);
     moving_ = false;
+}
+
+void Button::paintEvent(QPaintEvent* event)
+{
+    if (!isFlat() || !hasFocus()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // Flat, a focused button looks like every other: keyboard users see where they are.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.features &= ~QStyleOptionButton::Flat;
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void Button::Push()

@@ -16,6 +16,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override; // a flat button shows its frame while it has the focus
 
 private:
     void Push();

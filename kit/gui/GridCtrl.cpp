@@ -2,7 +2,9 @@
 
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
+#include "kit/gui/GridDelegate.h"
 #include "kit/gui/QtText.h"
+#include "kit/gui/TipText.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
@@ -10,10 +12,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextDocument>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -108,6 +113,8 @@ GridCtrl::GridCtrl(QWidget* parent)
     , model_(new GridModel(store_, this))
 {
     setModel(model_);
+    delegate_ = new GridDelegate(*this);
+    setItemDelegate(delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -127,9 +134,12 @@ GridCtrl::GridCtrl(QWidget* parent)
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
     connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int width) {
-        if (!syncing_ && col >= 0 && col < store_.GetColumnCount())
+        if (!syncing_ && col >= 0 && col < store_.GetColumnCount()) {
             store_.SetColumnWidth(col, width);
+            viewport()->update(); // a row's text drawn across its blank cells is cut to what shows
+        }
     });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 GridCtrl::~GridCtrl() = default;
@@ -312,7 +322,34 @@ QString GridCtrl::CellTip(const QModelIndex& index) const
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty() || itemDelegateForIndex(index)->sizeHint(option, index).width() <= columnWidth(index.column()))
         return {};
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); // cell text is never taken as markup
+    const QFontMetrics fm(QToolTip::font());
+    const QScreen* shown = screen();
+    const TipLimits limits = TipLimitsFor(shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768), fm);
+    QString html = QStringLiteral("<p style=\"white-space:pre\">"); // the lines as made, never wrapped again
+    const QStringList lines = TipText(store_.Get(index.row(), index.column()), limits, fm).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        html += (i ? QStringLiteral("<br>") : QString()) + lines[i].toHtmlEscaped(); // never taken as markup
+    return html + QStringLiteral("</p>");
+}
+
+void GridCtrl::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!showGrid() || model_->rows_ == 0 || model_->cols_ == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (isActiveWindow())
+        option.state |= QStyle::State_Active;
+    const int last = rowAt(viewport()->height() - 1);
+    for (int r = std::max(rowAt(0), 0); r <= (last < 0 ? model_->rows_ - 1 : last); ++r) {
+        QStyleOptionViewItem row = option;
+        row.rect = QRect(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+        if (selectionModel()->isRowSelected(r, QModelIndex()))
+            row.state |= QStyle::State_Selected;
+        delegate_->PaintOverGridLines(painter, row, r);
+    }
 }
 
 bool GridCtrl::viewportEvent(QEvent* event)
@@ -331,6 +368,14 @@ bool GridCtrl::viewportEvent(QEvent* event)
 
 void GridCtrl::keyPressEvent(QKeyEvent* event)
 {
+    const bool platformMenu = std::exchange(keyboardMenu_, false);
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        // Some platforms turn the menu key into a context menu event of their own, just before the key.
+        if (!(platformMenu && event->key() == Qt::Key_Menu))
+            ShowMenuAtCursor();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         WriteClipboardText(RowsText(GetSelectedRows()));
         event->accept();
@@ -341,7 +386,30 @@ void GridCtrl::keyPressEvent(QKeyEvent* event)
 
 void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex at = indexAt(event->pos());
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        keyboardMenu_ = true;
+        ShowMenuAtCursor();
+        return;
+    }
+    ShowMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void GridCtrl::ShowMenuAtCursor()
+{
+    const QModelIndex current = currentIndex();
+    const QModelIndex at = current.isValid() ? model_->index(current.row(), 0) : QModelIndex();
+    // Below the cursor cell's visible part, where the eye already is.
+    QPoint pos(0, 0);
+    if (current.isValid()) {
+        const QRect cell = visualRect(current).intersected(viewport()->rect());
+        if (!cell.isEmpty())
+            pos = cell.bottomLeft();
+    }
+    ShowMenu(at, viewport()->mapToGlobal(pos));
+}
+
+void GridCtrl::ShowMenu(const QModelIndex& at, const QPoint& globalPos)
+{
     // Inside the selection the click keeps it, so the menu can copy all of it; elsewhere it selects that row alone.
     if (at.isValid() && selectionModel()->isRowSelected(at.row(), QModelIndex()))
         selectionModel()->setCurrentIndex(model_->index(at.row(), 0), QItemSelectionModel::NoUpdate);
@@ -352,7 +420,7 @@ void GridCtrl::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     Bar bar(&menu);
     WhenBar(bar);
-    menu.exec(event->globalPos());
+    menu.exec(globalPos);
 }
 
 } // namespace kit

@@ -6,9 +6,11 @@
 // Selection is by whole rows: a click moves the cursor, Shift and a click selects a range, and Ctrl
 // adds nothing to the selection. A right click inside the selection keeps it and moves the cursor
 // there; outside it, it selects the clicked row alone. Rows cannot be sorted, edited, resized or
-// dragged; column widths can be dragged in the header. Tab passes over the grid.
+// dragged; column widths can be dragged in the header. Tab passes over the grid. The menu key and
+// Shift+F10 open the context menu at the cursor row, as a right click on that row does.
 //
-// A cell too narrow for its text shows the whole text (up to GridModel::kShownBytes) as a tooltip. Rows
+// A first cell cut short before blank cells, as a block's file row has, is drawn across them (GridDelegate).
+// A cell too narrow for its text shows it as a tooltip, wrapped and cut to a size for reading (TipText). Rows
 // and columns given a colour of their own draw their text dark on a light colour and light on a dark
 // one, whatever the theme.
 #include "kit/core/GridStore.h"
@@ -24,6 +26,7 @@
 namespace kit {
 
 class Bar;
+class GridDelegate;
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -90,7 +93,8 @@ public:
     std::vector<int> GetSelectedRows() const;
     // The grid's own text of rows: every data column's cell joined by TAB, rows joined by CR LF.
     std::string RowsText(const std::vector<int>& rows) const;
-    // The tooltip of a cell: its whole text when the column is too narrow to show it, else nothing.
+    // The tooltip of a cell as rich text: its text wrapped and cut for reading when the column is too
+    // narrow to show it, else nothing.
     QString CellTip(const QModelIndex& index) const;
 
     std::function<void()> WhenLeftDouble;
@@ -102,15 +106,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;                // a cell cut short shows its text as a tip
-    void keyPressEvent(QKeyEvent* event) override; // Ctrl+C copies the selected rows
+    void paintEvent(QPaintEvent* event) override;              // no grid line crosses a row's run-on text
+    // Ctrl+C copies the selected rows; the menu key and Shift+F10 open the context menu at the cursor row.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Changed();
+    void ShowMenu(const QModelIndex& at, const QPoint& globalPos);
+    void ShowMenuAtCursor();
     void ApplyWidths();
     GridStore store_;
     GridModel* model_;
+    GridDelegate* delegate_;
     bool ready_ = true;
     bool syncing_ = false;
+    bool keyboardMenu_ = false; // the platform already opened the menu for the menu key now coming
 };
 
 } // namespace kit

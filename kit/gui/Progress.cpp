@@ -3,21 +3,93 @@
 #include "kit/gui/Prompt.h"
 #include "kit/gui/QtText.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#if QUARROW_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 namespace kit {
 
 namespace {
 int g_cancel_after = 0;
 int g_tests = 0;
+
+#if QUARROW_HAVE_XCB
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply)
+        atom = reply->atom;
+    free(reply);
+    return atom;
+}
+#endif
 } // namespace
+
+// Qt drops the window manager's close request for a window that a window-modal one blocks; this hands
+// it to the owner as a close event all the same, so that a close request is never lost.
+class Progress::OwnerCloseFilter : public QAbstractNativeEventFilter {
+public:
+    explicit OwnerCloseFilter(QWidget* owner) : owner_(owner)
+    {
+#if QUARROW_HAVE_XCB
+        auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr;
+        if (x11 && x11->connection()) {
+            protocols_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
+            deleteWindow_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
+        }
+#endif
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if QUARROW_HAVE_XCB
+        if (type != "xcb_generic_event_t" || !owner_ || !owner_->windowHandle() || deleteWindow_ == XCB_ATOM_NONE)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || client->type != protocols_ || client->data.data32[0] != deleteWindow_
+            || client->window != owner_->windowHandle()->winId())
+            return false;
+        QMetaObject::invokeMethod(owner_, [owner = owner_] {
+            if (owner)
+                owner->close();
+        }, Qt::QueuedConnection);
+        return true;
+#else
+        (void)type;
+        (void)message;
+        return false;
+#endif
+    }
+
+private:
+    QPointer<QWidget> owner_;
+#if QUARROW_HAVE_XCB
+    xcb_atom_t protocols_ = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
+#endif
+};
 
 Progress::Progress(QWidget* owner)
     : QDialog(owner)
@@ -40,6 +112,10 @@ Progress::Progress(QWidget* owner)
     bar_->installEventFilter(this);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &Progress::reject);
+    if (owner) { // a close request on the owner cancels the command
+        owner->installEventFilter(this);
+        closeFilter_ = std::make_unique<OwnerCloseFilter>(owner);
+    }
     layout->addWidget(text_);
     layout->addWidget(bar_);
     layout->addWidget(cancel, 0, Qt::AlignRight);
@@ -76,8 +152,12 @@ void Progress::ApplyText()
     }
 }
 
+Progress::~Progress() = default; // the native filter leaves the dispatcher as it goes
+
 bool Progress::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Close)
+        reject();
     if ((watched == text_ || watched == bar_) && event->type() == QEvent::Paint)
         ApplyText();
     return QDialog::eventFilter(watched, event);
@@ -85,6 +165,8 @@ bool Progress::eventFilter(QObject* watched, QEvent* event)
 
 void Progress::Create()
 {
+    if (closeFilter_)
+        qApp->installNativeEventFilter(closeFilter_.get());
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ class Progress : public QDialog {
 public:
     static constexpr qint64 kPumpMs = 40; // Set, Canceled and Poll let events through at most this often
 
+    // A close request on the owner cancels, as the Cancel button does.
     explicit Progress(QWidget* owner = nullptr);
+    ~Progress() override;
 
     void AlignLeft();
     void SetText(std::string_view text);
@@ -42,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class OwnerCloseFilter;
     void Pump(bool force);
     void ApplyText();
 
@@ -53,6 +57,7 @@ private:
     int pos_ = 0, total_ = 0; // the bar's, set since events last went through
     bool barPending_ = false;
     bool canceled_ = false;
+    std::unique_ptr<OwnerCloseFilter> closeFilter_;
 };
 
 } // namespace kit

@@ -111,6 +111,7 @@ int TopWindow::Run()
 {
     QEventLoop loop;
     loop_ = &loop;
+    closeRequested_ = false;
     Open();
     const int code = loop.exec();
     loop_ = nullptr;
@@ -193,6 +194,7 @@ void TopWindow::closeEvent(QCloseEvent* event)
     if (loop_) {
         // The window stays up, maximized or where it was, until whoever ran the loop has stored its
         // state and ends it: a hidden window has lost its state to the window manager.
+        closeRequested_ = true;
         Break(1);
         event->ignore();
         return;

@@ -24,6 +24,8 @@ public:
     int Run();
     void Break(int code);
     bool InLoop() const { return loop_ != nullptr; }
+    // A close request has ended the loop, or will once the handler now running returns.
+    bool CloseRequested() const { return closeRequested_; }
     void SetTitle(std::string_view title);
     // What a settings file keeps of the window, written or read as the stream goes; by default nothing.
     virtual void Serialize(Stream&) {}
@@ -70,6 +72,7 @@ private:
     QEventLoop* loop_ = nullptr;
     bool sizeable_ = true;
     bool refit_ = false; // once framed, the opened window is moved inside the work area with its real frame
+    bool closeRequested_ = false;
 };
 
 } // namespace kit

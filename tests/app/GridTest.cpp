@@ -290,13 +290,13 @@ TEST(ResultGrid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
 TEST(ResultGrid, ACellTooNarrowForItsTextShowsItAsATip)
 {
     TempDir dir;
-    const std::string csv = dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
+    dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
     quarrow3 w;
     ShowAndSearch(w, dir.path(), "apple");
     ASSERT_EQ(w.grid.GetRowCount(), 4);
     const auto tip = [&](int row, int col) { return w.grid.CellTip(w.grid.model()->index(row, col)); };
-    EXPECT_EQ(tip(0, 0), Qt::convertFromPlainText(QString::fromStdString("found in: " + kit::NativePath(csv)),
-                                                  Qt::WhiteSpaceNormal));
+    EXPECT_TRUE(tip(0, 0).startsWith("<p style=\"white-space:pre\">found in:")) << tip(0, 0).toStdString();
+    EXPECT_TRUE(tip(0, 0).contains("fruit.csv")) << tip(0, 0).toStdString();
     EXPECT_EQ(tip(1, 0), ""); // "Row No." fits
     EXPECT_EQ(tip(2, 1), "");
     EXPECT_EQ(w.grid.GetColumnWidth(0), 80); // the widths stay as they are

@@ -3,7 +3,9 @@
 
 #include "kit/core/Qtf.h"
 #include "kit/core/Text.h"
+#include "TempDir.h"
 #include "kit/gui/Bar.h"
+#include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
 
 #include <QApplication>
@@ -111,10 +113,41 @@ TEST(HelpWindow, TheHelpTellsOfThisProgramsOwnControls)
     EXPECT_TRUE(kit::Contains(text, "hold SHIFT and click the last row, then right-click inside the selection"));
 }
 
+TEST(HelpWindow, TheCancelNoteTellsWhatAPersonSees)
+{
+    quarrow3 w;
+    w.ShowHelp();
+    const std::string text = w.helpdialog.helptext.toPlainText().toStdString();
+    EXPECT_TRUE(kit::Contains(text, "Quarrow first tells you that the results are incomplete, and once you close "
+                                    "that message the results found so far show in the grid."))
+        << text;
+
+    // So it is: while the box is up the grid shows no rows, and once it is closed it shows the hits.
+    TempDir dir;
+    dir.Write("a.csv", "N\n1\n2\n");
+    w.basepathedit.SetText(dir.path());
+    w.criteria.SetText("*");
+    int shownDuringBox = -1;
+    {
+        PromptCatcher catcher;
+        kit::SetPromptHandler([&](const kit::PromptRecord& r) {
+            catcher.records.push_back(r);
+            shownDuringBox = w.grid.model()->rowCount();
+        });
+        kit::Progress::CancelAfterTests(1);
+        w.Search();
+        kit::Progress::CancelAfterTests(0);
+        ASSERT_EQ(catcher.records.size(), 1u);
+        EXPECT_TRUE(kit::Contains(catcher.records[0].qtf, "Results are incomplete"));
+    }
+    EXPECT_EQ(shownDuringBox, 0);
+    EXPECT_GT(w.grid.model()->rowCount(), 0);
+}
+
 TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
 {
     quarrow3 w;
-    w.setGeometry(100, 100, 1000, 700);
+    w.setGeometry(50, 50, 700, 500); // with room on the screen for the help around its centre
     ShowCounter counter;
     w.helpdialog.installEventFilter(&counter);
     w.ShowHelp();
@@ -132,6 +165,31 @@ TEST(HelpWindow, HelpAgainClosesReopensOverTheMainWindowAndReloads)
     EXPECT_TRUE(w.helpdialog.helptext.toPlainText().contains("Getting Started"));
     EXPECT_TRUE(w.helpdialog.isWindow());
     w.helpdialog.removeEventFilter(&counter);
+}
+
+TEST(HelpWindow, HelpStaysWholeOnTheScreenWhereverItsOwnerStands)
+{
+    const QRect work = kit::TopWindow::WorkArea();
+    ASSERT_FALSE(work.isEmpty());
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize help;
+    };
+    const Case cases[] = {
+        {"owner low on the screen", QRect(work.left() + 50, work.bottom() - 200, 600, 400), QSize(640, 480)},
+        {"owner high and left", QRect(work.left() - 300, work.top(), 400, 300), QSize(640, 480)},
+        {"help larger than the screen", QRect(work.left() + 10, work.top() + 10, 600, 400), work.size() * 2},
+    };
+    for (const Case& c : cases) {
+        quarrow3 w;
+        w.setGeometry(c.owner);
+        w.helpdialog.resize(c.help);
+        w.ShowHelp();
+        const QRect framed = w.helpdialog.geometry().marginsAdded(w.helpdialog.FrameMargins());
+        EXPECT_TRUE(work.contains(framed)) << c.what;
+        EXPECT_FALSE(w.helpdialog.size().isEmpty()) << c.what;
+    }
 }
 
 TEST(HelpWindow, CloseButtonClosesAndHelpShowsItAgain)

@@ -16,7 +16,7 @@ namespace {
 QMenu* OpenMenu(quarrow3& w, const QString& title)
 {
     for (QAction* a : w.menu.actions()) {
-        if (a->text() == title && a->menu()) {
+        if (a->iconText() == title && a->menu()) { // the title as shown, without its mnemonic mark
             a->menu()->popup(QPoint(0, 0));
             a->menu()->hide();
             return a->menu();
@@ -60,8 +60,8 @@ TEST(Menu, SaveItemsShowOnlyWhileTheGridHasRows)
     const std::vector<std::string> withRows = {"Choose Search Folder +", "Save results as multiple files +",
                                                "Save results as a single file +", "-", "Quit"};
     ASSERT_EQ(w.menu.actions().size(), 2);
-    EXPECT_EQ(w.menu.actions()[0]->text(), "File");
-    EXPECT_EQ(w.menu.actions()[1]->text(), "Help");
+    EXPECT_EQ(w.menu.actions()[0]->iconText(), "File");
+    EXPECT_EQ(w.menu.actions()[1]->iconText(), "Help");
 
     EXPECT_EQ(Items(OpenMenu(w, "File")), bare);
     w.grid.Set(0, 0, "found in: /data/a.csv");

@@ -71,9 +71,9 @@ protected:
     void ExpectBeforeState(quarrow3& window, const std::string& what)
     {
         EXPECT_TRUE(window.normalrect.isEmpty()) << what;
-        // The memory copy never held a shown window, so the window opens centred as without the file.
-        EXPECT_EQ(window.openrect, QRect(0, 0, 564, 320)) << what;
-        EXPECT_TRUE(window.opencentred) << what;
+        // The memory copy never held a shown window: the window manager places it, as a new window.
+        EXPECT_TRUE(window.openrect.isEmpty()) << what;
+        EXPECT_FALSE(window.opencentred) << what;
         EXPECT_FALSE(window.openmaximized) << what;
         EXPECT_FALSE(window.openfullscreen) << what;
         EXPECT_EQ(window.lastfolder, "/before") << what;

@@ -5,6 +5,7 @@
 #include "app/quarrow3.h"
 #include "kit/core/NativePath.h"
 #include "kit/gui/FileSel.h"
+#include "kit/gui/Progress.h"
 #include "kit/gui/Prompt.h"
 #include "resources/Images.h"
 
@@ -391,7 +392,42 @@ TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
     }
 }
 
-TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
+TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
+{
+    const SettingsFileAside aside;
+    TempDir dir;
+    for (int i = 0; i < 50; ++i)
+        dir.Write(std::to_string(i).append(".csv"), "N\n1\n2\n");
+    std::vector<std::string> prompts;
+    kit::SetPromptHandler([&](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
+    bool progressUp = false, searchEnded = false, cancelled = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* q = qobject_cast<quarrow3*>(top); q && q->isVisible()) {
+                q->basepathedit.SetText(dir.path());
+                q->criteria.SetText("*");
+                // Heard as soon as the search lets events through, as the window manager's request is.
+                QTimer::singleShot(0, q, [q, &progressUp] {
+                    for (kit::Progress* p : q->findChildren<kit::Progress*>())
+                        progressUp = progressUp || p->isVisible();
+                    q->close();
+                });
+                q->Search();
+                searchEnded = true;
+                cancelled = q->currentfile != dir / "49.csv" && q->recordssearched < 100;
+                return;
+            }
+    });
+    RunApplication();
+    kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
+    EXPECT_TRUE(progressUp);
+    EXPECT_TRUE(searchEnded);
+    EXPECT_TRUE(cancelled) << "the search ran to its end";
+    EXPECT_EQ(prompts, std::vector<std::string>()); // no "Search canceled by user" box
+    EXPECT_TRUE(kit::FileExists(aside.cfg)); // ended as a close does: the settings are stored
+}
+
+TEST(Startup, ARefusedSettingsFileLeavesThePlaceToTheWindowManager)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;
@@ -402,10 +438,10 @@ TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
         quarrow3 w;
         kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
         EXPECT_EQ(prompts, std::vector<std::string>{"Error loading configuration file!"});
-        const QSize size = quarrow3::LayoutSize();
-        EXPECT_EQ(w.openrect, QRect(QPoint(0, 0), size));
-        EXPECT_TRUE(w.opencentred);
+        EXPECT_TRUE(w.openrect.isEmpty());
+        EXPECT_FALSE(w.opencentred);
         w.Open();
-        EXPECT_EQ(w.geometry(), kit::TopWindow::OpenRect(QRect(QPoint(0, 0), size), true, kit::TopWindow::WorkArea()));
+        EXPECT_EQ(w.size(), quarrow3::LayoutSize());
+        EXPECT_FALSE(w.testAttribute(Qt::WA_Moved)); // no place asked of the window manager
     }
 }

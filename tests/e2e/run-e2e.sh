@@ -2,8 +2,9 @@
 # Drives the built program as a person would, on a private Xvfb display: chooses a folder through the
 # folder dialog, types criteria, presses Enter, checks the window and the grid's result colours on a
 # screenshot, saves the results through the save dialog and compares the file, closes the window and
-# checks the exit code and the settings file; then, under a window manager, maximizes and closes the
-# window with the title bar's requests and checks that it stores and reopens the maximized state.
+# checks the exit code and the settings file; then, under a window manager, types criteria at start,
+# opens and closes the help with F1 and Escape, closes the window during a search, maximizes and closes
+# the window with the title bar's requests and checks that it stores and reopens the maximized state.
 # Usage: run-e2e.sh path/to/quarrow
 set -euo pipefail
 
@@ -93,6 +94,55 @@ start_app() {
     app_pid=$!
     poll 20 main_shown || fail "the main window did not appear under the window manager: $(cat "$work/app.log")"
 }
+# Whether a window and its frame stand whole on the 1280x1024 screen.
+on_screen() { # window id
+    local l r t b x y w h
+    IFS=', ' read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+    eval "$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: */x=/p; s/.*Absolute upper-left Y: */y=/p;
+                                       s/.*Width: */w=/p; s/.*Height: */h=/p')"
+    [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le 1280 ] && [ $((y + h + b)) -le 1024 ]
+}
+
+# From the keyboard alone: typing at start goes into the criteria and Return searches; F1 opens the help,
+# whole on the screen though the main window stands low and the title bars are tall; Escape closes it.
+start_app
+wait_main_window
+xdotool type --delay 20 "apple"
+xdotool key Return
+poll 15 has_colour '#EDECB4' || fail "criteria typed at start and Return gave no results"
+xdotool windowmove "$win" 40 640
+sleep 0.5
+xdotool key F1
+help_shown() { helpwin=$(find_window '^Quarrow Help$'); [ -n "$helpwin" ]; }
+help_gone() { [ -z "$(find_window '^Quarrow Help$')" ]; }
+poll 10 help_shown || fail "F1 did not open the help"
+sleep 0.5
+shot
+on_screen "$helpwin" || fail "the help window runs off the screen"
+xdotool key Escape
+poll 5 help_gone || fail "Escape did not close the help"
+
+# A close request during a search cancels it and ends the program as a close does: exit code 0, the
+# settings stored, and no report box, which this search, too wide for the result limit, would end with.
+mkdir -p "$work/big"
+for d in $(seq 0 99); do mkdir "$work/big/d$d"; done
+awk -v dir="$work/big" 'BEGIN { for (i = 0; i < 19000; i++) { f = sprintf("%s/d%d/f%d.csv", dir, i % 100, i)
+    print "N,V" > f; for (j = 0; j < 20; j++) print j ",v" j > f; close(f) } }'
+xdotool key alt+f
+sleep 0.5
+xdotool key Return # "Choose Search Folder", the menu's first item
+answer_dialog 'Select Top Search Folder' "$work/big" folder escape
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 '*'
+rm -f "$work/bin/quarrow.cfg"
+xdotool key Return
+main_win=$win
+searching() { [ "$(xdotool search --onlyvisible --name '^Quarrow 2\.1\.7$' | wc -l)" -ge 2 ]; }
+poll 15 searching || fail "no progress window for the search"
+"$work/wmrequest" close "$main_win"
+wait_end "the close request during a search"
+[ -s "$work/bin/quarrow.cfg" ] || fail "no quarrow.cfg after the close request during a search"
 start_app
 "$work/wmrequest" maximize "$win"
 poll 10 maximized || fail "the window manager did not maximize the window"

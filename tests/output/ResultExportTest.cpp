@@ -102,16 +102,20 @@ TEST(ResultExport, OnlyTheMarkInFrontIsTakenFromAFileRow)
     }
 }
 
-TEST(ResultExport, SystemCodePageConvertsEachLine)
+TEST(ResultExport, SystemCodePageConvertsEachBlockWholeOrNotAtAll)
 {
     kit::SetSystemCodePage("windows-1252");
-    const kit::GridStore grid = MakeGrid(
-        {{"found in: /d/w.csv", " "}, {"Row No.", "Ort"}, {"2", "K\xc3\xb6ln"}, {"3", "\xe4\xb8\xad"}, {}});
-    // A line with a character the code page lacks is written as it is; the others are converted.
-    EXPECT_EQ(Walk(grid, true), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xf6ln\"\r\n"
-                                                        "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
-    EXPECT_EQ(Walk(grid, false), (Files{{"result-w.csv", "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xc3\xb6ln\"\r\n"
-                                                         "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
+    // Two blocks: one the code page can hold, one with a line it cannot.
+    const kit::GridStore grid = MakeGrid({{"found in: /d/w.csv", " "}, {"Row No.", "Ort"}, {"2", "K\xc3\xb6ln"},
+                                          {"found in: /d/x.csv", " "}, {"Row No.", "Ort"}, {"2", "K\xc3\xb6ln"},
+                                          {"3", "\xe4\xb8\xad"}, {}});
+    const std::string converted = "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xf6ln\"\r\n";
+    const std::string utf8 = "\"Row No.\",\"Ort\"\r\n\"2\",\"K\xc3\xb6ln\"\r\n";
+    // One file never mixes two encodings: a block that cannot be converted whole is written as it is.
+    EXPECT_EQ(Walk(grid, true), (Files{{"result-w.csv", converted},
+                                       {"result-x.csv", utf8 + "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
+    EXPECT_EQ(Walk(grid, false), (Files{{"result-w.csv", utf8},
+                                        {"result-x.csv", utf8 + "\"3\",\"\xe4\xb8\xad\"\r\n"}}));
     kit::SetSystemCodePage("");
 }
 

@@ -1,5 +1,7 @@
 #include "kit/gui/Button.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,4 +38,25 @@ TEST(Button, OnePressRunsTheHandlerOnce)
         c.act(button);
         EXPECT_EQ(pushes, c.pushes) << c.name;
     }
+}
+
+TEST(Button, AFlatButtonShowsItsFrameOnlyWhileFocused)
+{
+    QWidget window;
+    kit::Button flat(&window), other(&window);
+    flat.setFlat(true);
+    flat.setGeometry(0, 0, 80, 24);
+    other.setGeometry(0, 30, 80, 24);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.setFocus();
+    const QImage unfocused = flat.grab().toImage();
+    flat.setFocus();
+    ASSERT_TRUE(flat.hasFocus());
+    const QImage focused = flat.grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_TRUE(flat.isFlat()); // only its look changes
+    other.setFocus();
+    EXPECT_EQ(flat.grab().toImage(), unfocused);
 }

@@ -1,10 +1,12 @@
 #include "kit/gui/Bar.h"
 #include "kit/gui/Clipboard.h"
 #include "kit/gui/GridCtrl.h"
+#include "kit/gui/GridDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -250,15 +252,15 @@ TEST(GridCtrl, ACellCutShortShowsItsWholeTextAsATip)
     };
     EXPECT_EQ(tipAt(0, 1), ""); // "x" fits
     EXPECT_EQ(grid.CellTip(grid.model()->index(0, 1)), "");
-    EXPECT_EQ(tipAt(1, 1), Qt::convertFromPlainText(QString::fromStdString(longtext), Qt::WhiteSpaceNormal));
-    EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;x&lt;/b&gt;")); // shown as written, not as markup
+    EXPECT_EQ(tipAt(1, 1), "<p style=\"white-space:pre\">a text far too long for a column of sixty pixels "
+                           "&lt;b&gt;x&lt;/b&gt;</p>"); // shown as written, not as markup
     EXPECT_EQ(grid.GetColumnWidth(1), 60);                          // the column keeps its width
     grid.horizontalHeader()->resizeSection(1, 1000);
     EXPECT_EQ(grid.CellTip(grid.model()->index(1, 1)), ""); // widened, the text fits
     QToolTip::hideText();
 }
 
-TEST(GridCtrl, AVeryLongCellShowsItsStartAndAPathWhole)
+TEST(GridCtrl, AVeryLongCellShowsItsStartAndTheGridKeepsItWhole)
 {
     ShownGrid g(1);
     kit::GridCtrl& grid = g.grid;
@@ -280,8 +282,48 @@ TEST(GridCtrl, AVeryLongCellShowsItsStartAndAPathWhole)
         grid.Set(0, 1, c.cell);
         const QModelIndex cell = grid.model()->index(0, 1);
         EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.shown) << c.what;
-        EXPECT_EQ(grid.CellTip(cell), Qt::convertFromPlainText(c.shown, Qt::WhiteSpaceNormal)) << c.what;
+        // The tip tells how much it leaves out of the whole cell, not of what the cell shows.
+        const QString tip = grid.CellTip(cell);
+        EXPECT_TRUE(tip.startsWith("<p style=\"white-space:pre\">" + c.shown.left(9))) << c.what;
+        EXPECT_TRUE(tip.contains(" more characters; copy the row to get them all)")) << c.what;
         EXPECT_EQ(grid.Get(0, 1), c.cell) << c.what; // the grid keeps the whole text for copies and saves
+    }
+}
+
+TEST(GridCtrl, ALongCellsTipStaysASmallPartOfTheScreenAndOnIt)
+{
+    ShownGrid g(1);
+    kit::GridCtrl& grid = g.grid;
+    std::string note;
+    while (note.size() < 7000)
+        note += "a long note in words as people write them, ";
+    const struct {
+        const char* what;
+        std::string cell;
+    } cases[] = {
+        {"6 KB without a blank", std::string(6000, 'x')},
+        {"a 7 KB note", note},
+    };
+    const QRect screen = grid.screen()->availableGeometry();
+    for (const auto& c : cases) {
+        grid.Set(0, 1, c.cell);
+        for (const QPoint corner : {QPoint(5, 5), QPoint(screen.width() - 5, screen.height() - 5)}) {
+            const QPoint at = grid.visualRect(grid.model()->index(0, 1)).center();
+            QHelpEvent event(QEvent::ToolTip, at, corner);
+            QApplication::sendEvent(grid.viewport(), &event);
+            ASSERT_TRUE(QToolTip::isVisible()) << c.what;
+            QWidget* label = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "qtooltip_label" && top->isVisible())
+                    label = top;
+            ASSERT_NE(label, nullptr) << c.what;
+            const QRect tip = label->frameGeometry();
+            EXPECT_LE(tip.width(), screen.width() * 6 / 10) << c.what;
+            EXPECT_LE(tip.height(), screen.height() * 6 / 10) << c.what;
+            EXPECT_TRUE(screen.contains(tip)) << c.what << " at " << corner.x() << "," << corner.y();
+            EXPECT_TRUE(QToolTip::text().contains("more characters; copy the row to get them all)")) << c.what;
+            QToolTip::hideText();
+        }
     }
 }
 
@@ -306,4 +348,88 @@ TEST(GridCtrl, CtrlCCopiesTheSelectedRowsAsTabText)
     QTest::keyClick(&g.grid, Qt::Key_C, Qt::ControlModifier);
     kit::SetClipboardRecorder(nullptr);
     EXPECT_EQ(copied, std::vector<std::string>{"1\tx\ty\r\n2\ta\tb\t\xc3\xa9"});
+}
+
+TEST(GridDelegate, ElidesInTheMiddleKeepingTheFileName)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString path = "found in: /home/someone/projects/customers/2024/exports/people-of-leeds.csv";
+    const QString name = "people-of-leeds.csv";
+    const int full = fm.horizontalAdvance(path);
+    const struct {
+        const char* what;
+        int width;
+    } cases[] = {
+        {"room for all", full},
+        {"a little short", full - 30},
+        {"half", full / 2},
+        {"the name and a little", fm.horizontalAdvance("found in: /" + name) + 5},
+    };
+    for (const auto& c : cases) {
+        const QString shown = kit::GridDelegate::ElideKeepingName(path, fm, c.width);
+        EXPECT_LE(fm.horizontalAdvance(shown), c.width) << c.what;
+        EXPECT_TRUE(shown.endsWith("/" + name)) << c.what << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("fo")) << c.what << ": " << shown.toStdString();
+        EXPECT_EQ(shown == path, c.width >= full) << c.what;
+    }
+    // Narrower than the name: cut in the middle all the same, never wider than asked.
+    const QString tiny = kit::GridDelegate::ElideKeepingName(path, fm, fm.horizontalAdvance(name) / 2);
+    EXPECT_LE(fm.horizontalAdvance(tiny), fm.horizontalAdvance(name) / 2);
+    EXPECT_TRUE(tiny.contains(QChar(0x2026)));
+}
+
+TEST(GridDelegate, AFirstCellCutShortRunsOnAcrossTheBlankCellsOfItsRow)
+{
+    // The columns in which the row shows dark pixels of text, and where the rightmost one is.
+    const auto inked = [](kit::GridCtrl& grid, int& end) {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect r = grid.visualRect(grid.model()->index(0, 0));
+        std::vector<int> columns;
+        end = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (QColor(image.pixel(x, y)).lightness() < 100) {
+                    const int c = grid.columnAt(x);
+                    if (columns.empty() || columns.back() != c)
+                        columns.push_back(c);
+                    end = x;
+                    break;
+                }
+        return columns;
+    };
+    const std::string path = "found in: /home/someone/projects/2024/people.csv"; // about 300 pixels
+    const std::string longer = path + std::string(60, 'q') + "/end.csv";
+    const struct {
+        const char* what;
+        std::vector<std::string> cells;
+        int width;                // of the grid
+        std::vector<int> columns; // that show text
+    } cases[] = {
+        {"a file row: across its blank cells", {path, " ", " ", " "}, 600, {0, 1, 2}},
+        {"a cell that is not blank keeps it in its own", {longer, "x", " ", " "}, 600, {0, 1}},
+        {"a short text stays in its cell", {"12", " ", " ", " "}, 600, {0}},
+        {"a narrow grid: cut to what shows, the end kept", {longer, " ", " ", " "}, 300, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        kit::GridCtrl grid;
+        grid.AddColumn("", 80);
+        grid.AddColumns(3, 140);
+        grid.SetRow(0, std::vector<std::string_view>(c.cells.begin(), c.cells.end()));
+        grid.SetRowColor(0, 0xEDECB4);
+        grid.resize(c.width, 200);
+        grid.show();
+        int end = -1;
+        EXPECT_EQ(inked(grid, end), c.columns) << c.what;
+        // The grid line between columns A and B shows in the row only where the text does not run on.
+        const QImage image = grid.viewport()->grab().toImage();
+        const int line = grid.columnWidth(0) - 1, top = grid.rowViewportPosition(0) + 1;
+        const bool lineShows = QColor(image.pixel(line, top)) != QColor(QRgb(0xEDECB4));
+        EXPECT_EQ(lineShows, c.columns.size() < 3) << c.what;
+        EXPECT_LT(end, grid.viewport()->width() - 2) << c.what;
+        if (c.width == 300) {
+            EXPECT_GT(end, grid.viewport()->width() - 40) << c.what << ": the text's end, the file name, shows";
+        }
+        EXPECT_EQ(grid.Get(0, 0), c.cells[0]) << c.what; // the cell and its width stay as they were
+        EXPECT_EQ(grid.columnWidth(0), 80) << c.what;
+    }
 }

@@ -1,7 +1,9 @@
 #include "kit/gui/Progress.h"
+#include "kit/gui/TopWindow.h"
 
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The bar takes its position only when events are let through; the last one set must be what it shows
@@ -28,4 +30,25 @@ TEST(Progress, TheBarShowsTheLastPositionWhenEventsAreLetThrough)
         }
     }
     progress.Close();
+}
+
+TEST(Progress, ACloseRequestOnTheOwnerCancelsAsCancelDoes)
+{
+    kit::TopWindow owner;
+    bool before = true, after = false, shown = true;
+    QTimer::singleShot(0, &owner, [&] {
+        kit::Progress progress(&owner);
+        progress.Create();
+        before = progress.Canceled();
+        owner.close();
+        after = progress.Canceled();
+        shown = progress.isVisible();
+        progress.Close();
+    });
+    EXPECT_EQ(owner.Run(), 1); // the close request ends the owner's loop once the command returns
+    EXPECT_TRUE(owner.CloseRequested());
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(shown);
+    owner.hide();
 }
