@@ -15,7 +15,7 @@ std::string Answer(bool hit, const std::string& rowtext)
 
 std::string quarrow3::MatchContains(const std::string& rowtext)
 {
-    return Answer(ContainsLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(ContainsLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchStartsWith(const std::string& rowtext)
@@ -23,7 +23,7 @@ std::string quarrow3::MatchStartsWith(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(StartsWithLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(StartsWithLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchExact(const std::string& rowtext)
@@ -31,7 +31,7 @@ std::string quarrow3::MatchExact(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(ExactLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(ExactLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchSoundex(const std::string& rowtext)
@@ -39,7 +39,7 @@ std::string quarrow3::MatchSoundex(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(SoundexLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+    return Answer(SoundexLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey()), codelength), rowtext);
 }
 
 std::string quarrow3::MatchMetaphone(const std::string& rowtext)
@@ -47,7 +47,7 @@ std::string quarrow3::MatchMetaphone(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(MetaphoneLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+    return Answer(MetaphoneLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey()), codelength), rowtext);
 }
 
 std::string quarrow3::SoundexCode(std::string word)

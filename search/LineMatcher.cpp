@@ -40,21 +40,16 @@ bool IsQuoteOrBar(char c)
 
 } // namespace
 
-LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int codelength)
-    : kind_(lookup == 1   ? Kind::StartsWith
-            : lookup == 2 ? Kind::Exact
-            : lookup == 3 ? Kind::Soundex
-            : lookup == 4 ? Kind::Metaphone
-                          : Kind::Contains),
-      codelength_(codelength), terms_(kit::Split(criteria, ",", true))
+LineMatcher::LineMatcher(std::string_view criteria, LookupKind kind, MatchMode mode, int codelength)
+    : kind_(kind), codelength_(codelength), terms_(kit::Split(criteria, ",", true))
 {
-    if (kind_ != Kind::Contains)
+    if (kind_ != LookupKind::Contains)
         TrimTerms(terms_);
-    if (mode != 0 && mode != 1) {
+    if (mode == MatchMode::Neither) {
         decided_ = true;
         return;
     }
-    all_ = mode == 1;
+    all_ = mode == MatchMode::All;
     bool always = false, never = false;
     for (const std::string& term : terms_) {
         Prepare(term);
@@ -76,7 +71,7 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
     if (decided_)
         return;
     ChooseAnchors();
-    if (kind_ == Kind::Metaphone) {
+    if (kind_ == LookupKind::Metaphone) {
         // The distinct sets of bytes the codes need, found in each line at once.
         std::vector<std::string> sets;
         positionsOn_ = true;
@@ -115,14 +110,14 @@ LineMatcher::LineMatcher(std::string_view criteria, int lookup, int mode, int co
         }
     }
     for (const Term& t : tests_) {
-        if (kind_ != Kind::Soundex)
+        if (kind_ != LookupKind::Soundex)
             break;
         blankCodes_ = blankCodes_ || t.needle == kBlankSoundex;
         const char c = t.needle[0];
         if (static_cast<unsigned char>(c) < 0x80 && firsts_.find(c) == std::string::npos)
             firsts_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
-    byText_ = kind_ == Kind::Contains;
+    byText_ = kind_ == LookupKind::Contains;
     for (const Term& t : tests_)
         byText_ = byText_ && !t.column && !t.quoted && t.needle.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
 }
@@ -158,19 +153,19 @@ int LineMatcher::MatchesText(std::string_view line)
 void LineMatcher::Prepare(const std::string& text)
 {
     Term& t = tests_.emplace_back();
-    if (kind_ == Kind::Soundex || kind_ == Kind::Metaphone) {
+    if (kind_ == LookupKind::Soundex || kind_ == LookupKind::Metaphone) {
         if (text.empty()) {
             t.outcome = Outcome::Never; // skipped, yet counted among the terms
             return;
         }
-        t.needle = kind_ == Kind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
+        t.needle = kind_ == LookupKind::Soundex ? SoundexCode(text, codelength_) : MetaphoneCode(text, codelength_);
         if (t.needle.empty())
             t.outcome = Outcome::Always; // an empty code stands in every field's code
-        else if (kind_ == Kind::Soundex && t.needle != kBlankSoundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
+        else if (kind_ == LookupKind::Soundex && t.needle != kBlankSoundex && static_cast<unsigned char>(t.needle[0]) < 0x80)
             // A field's code, of the same length, begins with the field's first byte upper-cased; the
             // code of a blank field, which needs no byte in the line, is the one exception.
             t.anchor.assign(1, t.needle[0] >= 'A' && t.needle[0] <= 'Z' ? static_cast<char>(t.needle[0] + 32) : t.needle[0]);
-        if (kind_ == Kind::Metaphone && kit::IsAscii(t.needle)) {
+        if (kind_ == LookupKind::Metaphone && kit::IsAscii(t.needle)) {
             t.filtered = true;
             for (char c : t.needle) {
                 ByteSet& need = t.needs.emplace_back();
@@ -180,7 +175,7 @@ void LineMatcher::Prepare(const std::string& text)
         }
         return;
     }
-    const bool startsWith = kind_ == Kind::StartsWith, exact = kind_ == Kind::Exact;
+    const bool startsWith = kind_ == LookupKind::StartsWith, exact = kind_ == LookupKind::ExactMatch;
     std::string letters, value;
     if (SplitColumnTerm(text, letters, value)) {
         t.column = true;
@@ -189,13 +184,13 @@ void LineMatcher::Prepare(const std::string& text)
                 t.fields.push_back(index);
         if (t.fields.empty() || (startsWith && all_ && value.empty()))
             t.outcome = Outcome::Never;
-        t.needle = kind_ == Kind::Contains ? value : Barred(value, exact);
+        t.needle = kind_ == LookupKind::Contains ? value : Barred(value, exact);
         // The value stands inside the named field, whose quote-free stretches are raw bytes.
         t.anchor = LongestRun(value, IsQuote);
         return;
     }
     const std::string term = kit::TrimBoth(text);
-    if (kind_ == Kind::Contains) {
+    if (kind_ == LookupKind::Contains) {
         t.needle = term;
         t.quoted = kit::Contains(term, "\"");
         if (term.empty())
@@ -218,7 +213,7 @@ void LineMatcher::Prepare(const std::string& text)
 
 void LineMatcher::ChooseAnchors()
 {
-    const bool plainJoins = kind_ == Kind::StartsWith || kind_ == Kind::Exact;
+    const bool plainJoins = kind_ == LookupKind::StartsWith || kind_ == LookupKind::ExactMatch;
     if (all_) {
         const Term* best = nullptr;
         for (const Term& t : tests_)
@@ -255,7 +250,7 @@ bool LineMatcher::Matches(LineFields& line)
 {
     if (decided_)
         return answer_;
-    if (kind_ == Kind::Soundex || kind_ == Kind::Metaphone)
+    if (kind_ == LookupKind::Soundex || kind_ == LookupKind::Metaphone)
         return MatchesPhonetic(line);
     const std::vector<std::string_view>& fields = line.Lowered();
     for (const Term& t : tests_) {
@@ -273,21 +268,21 @@ bool LineMatcher::TermSucceeds(const Term& t, const std::vector<std::string_view
             if (static_cast<size_t>(index) >= fields.size())
                 continue;
             const std::string_view field = fields[static_cast<size_t>(index)];
-            if (kind_ == Kind::Contains) {
+            if (kind_ == LookupKind::Contains) {
                 if (field.find(t.needle) != std::string_view::npos)
                     return true;
                 continue;
             }
             scratch_.assign(1, '|');
             scratch_ += kit::TrimView(field);
-            if (kind_ == Kind::Exact)
+            if (kind_ == LookupKind::ExactMatch)
                 scratch_ += '|';
             if (scratch_.find(t.needle) != std::string::npos)
                 return true;
         }
         return false;
     }
-    if (kind_ == Kind::Contains) {
+    if (kind_ == LookupKind::Contains) {
         if (t.quoted) { // the row text with its quotes, inner ones as they are
             plain_.clear();
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -327,7 +322,7 @@ bool LineMatcher::SegmentTest(const Term& t, const std::vector<std::string_view>
             std::string_view segment = field.substr(start, i - start);
             if (!segment.empty() && segment[0] == ' ')
                 segment.remove_prefix(1);
-            if (kind_ == Kind::Exact ? segment == term : segment.starts_with(term))
+            if (kind_ == LookupKind::ExactMatch ? segment == term : segment.starts_with(term))
                 return true;
             start = i + 1;
         }
@@ -354,9 +349,9 @@ bool LineMatcher::PreparedTest(const Term& t, const std::vector<std::string_view
             previous = d;
         }
     }
-    if (kind_ == Kind::Exact)
+    if (kind_ == LookupKind::ExactMatch)
         scratch_ += '|';
-    return scratch_.find(Barred(t.needle, kind_ == Kind::Exact)) != std::string::npos;
+    return scratch_.find(Barred(t.needle, kind_ == LookupKind::ExactMatch)) != std::string::npos;
 }
 
 bool LineMatcher::MatchesPhonetic(LineFields& line)
@@ -374,7 +369,7 @@ bool LineMatcher::MatchesPhonetic(LineFields& line)
         } else if (!settled_ && !MayMatch(trimmed)) {
             continue;
         }
-        if (kind_ == Kind::Soundex) {
+        if (kind_ == LookupKind::Soundex) {
             SoundexCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
         } else if (!settled_ || trimmed.empty()
                    || !MetaphoneCodeAsciiInto(trimmed, codelength_, work_, code_, codes_)) {
@@ -393,13 +388,13 @@ bool LineMatcher::MatchesPhonetic(LineFields& line)
 
 bool LineMatcher::LineMayMatch(std::string_view line)
 {
-    if (kind_ != Kind::Soundex && kind_ != Kind::Metaphone)
+    if (kind_ != LookupKind::Soundex && kind_ != LookupKind::Metaphone)
         return true;
     // The split only drops bytes, so the line holds every byte of every field.
     if (decided_)
         return answer_;
     // Metaphone codes need common letters: nearly every line has them, so only fields are filtered.
-    if (kind_ == Kind::Metaphone)
+    if (kind_ == LookupKind::Metaphone)
         return true;
     std::fill(done_.begin(), done_.end(), 0);
     // A field's Soundex code begins with its first byte that is not white space, upper-cased; one
@@ -443,7 +438,7 @@ bool LineMatcher::MayMatchByClasses(std::string_view word) const
 
 bool LineMatcher::MayMatch(std::string_view word) const
 {
-    if (kind_ == Kind::Metaphone) {
+    if (kind_ == LookupKind::Metaphone) {
         // Every byte of a term's code needs a byte in the field that can give it.
         uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the line
         unsigned char any = 0;

@@ -5,6 +5,7 @@
 // and Exact Match test the fields' segments in place instead of a prepared copy.
 // It also says what a matching line must contain (its anchors), so that a reader can skip the rest.
 #include "search/LineFields.h"
+#include "search/SearchPlan.h"
 
 #include <cstdint>
 #include <string>
@@ -13,10 +14,8 @@
 
 class LineMatcher {
 public:
-    // criteria: the criteria text trimmed and lower-cased; lookup: the key of the lookup kind
-    // (0 Contains, 1 Starts With, 2 Exact Match, 3 Soundex, 4 Metaphone, others Contains);
-    // mode: the key of the match mode (0 Any, 1 All, others match nothing); codelength: the sound-code length.
-    LineMatcher(std::string_view criteria, int lookup, int mode, int codelength);
+    // criteria: the criteria text trimmed and lower-cased; codelength: the sound-code length.
+    LineMatcher(std::string_view criteria, LookupKind kind, MatchMode mode, int codelength);
 
     const std::vector<std::string>& Terms() const { return terms_; }
     // True when every line has the same answer, Answer(), whatever it holds.
@@ -47,13 +46,12 @@ public:
     bool QuotesJoin() const { return quotesJoin_; }
     // True when a line holding a byte outside ASCII can match without an anchor (Soundex: such bytes
     // can begin a field's code).
-    bool NonAsciiLines() const { return kind_ == Kind::Soundex; }
+    bool NonAsciiLines() const { return kind_ == LookupKind::Soundex; }
     // True when an anchor, and a byte outside ASCII, counts only where a field can begin (Soundex: a
     // field's code begins with its first byte).
-    bool AnchorsStartFields() const { return kind_ == Kind::Soundex; }
+    bool AnchorsStartFields() const { return kind_ == LookupKind::Soundex; }
 
 private:
-    enum class Kind { Contains, StartsWith, Exact, Soundex, Metaphone };
     enum class Outcome { Test, Always, Never };
 
     struct ByteSet {
@@ -88,7 +86,7 @@ private:
     bool MayMatch(std::string_view word) const;
     bool MayMatchByClasses(std::string_view word) const;
 
-    Kind kind_;
+    LookupKind kind_;
     int codelength_;
     std::vector<std::string> terms_;
     std::vector<Term> tests_;

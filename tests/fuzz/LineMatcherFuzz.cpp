@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> terms = expected; // the reference path keeps them untrimmed
     if (lookup >= 1 && lookup <= 4)
         TrimTerms(expected);
-    LineMatcher matcher(criteria, lookup, mode, codelength);
+    const LookupKind kind = LookupKindOfKey(lookup);
+    const MatchMode matchMode = MatchModeOfKey(mode);
+    LineMatcher matcher(criteria, kind, matchMode, codelength);
     if (matcher.Terms() != expected)
         abort();
     // Several lines through one matcher, now and then from a file of another delimiter: nothing of one
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Lines come to the matcher without their line feed.
         for (const std::string& line : kit::Split(text, "\n", true)) {
             const bool got = matcher.MatchesLine(line, fields);
-            const bool want = ReferenceLineMatches(line, delim, lookup, terms, mode, codelength);
+            const bool want = ReferenceLineMatches(line, delim, kind, terms, matchMode, codelength);
             const bool sameFields =
                 !got || std::vector<std::string>(fields.Fields().begin(), fields.Fields().end()) == SplitCsv(line, delim);
             if (got != want || !sameFields) {

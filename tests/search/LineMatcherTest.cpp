@@ -64,7 +64,9 @@ testing::AssertionResult AnswersAsTheReference(const std::string& criteria, int 
                                                std::initializer_list<int> delims = {',', ';', '\t'})
 {
     const std::vector<std::string> terms = kit::Split(criteria, ",", true);
-    LineMatcher matcher(criteria, lookup, mode, codelength);
+    const LookupKind kind = LookupKindOfKey(lookup);
+    const MatchMode matchMode = MatchModeOfKey(mode);
+    LineMatcher matcher(criteria, kind, matchMode, codelength);
     LineFields fields;
     for (int delim : delims) {
         matcher.SetDelimiter(delim);
@@ -72,7 +74,7 @@ testing::AssertionResult AnswersAsTheReference(const std::string& criteria, int 
             for (size_t r = 0; r < lines.size(); ++r) {
                 const std::string& line = lines[pass ? lines.size() - 1 - r : r];
                 const bool got = matcher.MatchesLine(line, fields);
-                const bool want = ReferenceLineMatches(line, delim, lookup, terms, mode, codelength);
+                const bool want = ReferenceLineMatches(line, delim, kind, terms, matchMode, codelength);
                 const std::vector<std::string> split = SplitCsv(line, delim);
                 if (got != want || (got && std::vector<std::string>(fields.Fields().begin(), fields.Fields().end()) != split))
                     return testing::AssertionFailure()
@@ -99,7 +101,7 @@ TEST(LineMatcher, AnswersAsTheLookups)
                 std::vector<std::string> terms = kit::Split(c, ",", true);
                 if (lookup >= 1 && lookup <= 4)
                     TrimTerms(terms);
-                EXPECT_EQ(LineMatcher(c, lookup, mode, 9).Terms(), terms) << criteria;
+                EXPECT_EQ(LineMatcher(c, LookupKindOfKey(lookup), MatchModeOfKey(mode), 9).Terms(), terms) << criteria;
                 EXPECT_TRUE(AnswersAsTheReference(c, lookup, mode, 9, lines));
             }
         }
