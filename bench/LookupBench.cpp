@@ -25,13 +25,13 @@ void BM_LineMatcher(benchmark::State& state)
     const auto lookup = static_cast<LookupKind>(state.range(0));
     const std::string row = SampleRow();
     // Column terms are for the text lookups only.
-    LineMatcher matcher("jones,c==leeds", ComparesSoundCodes(lookup) ? LookupKind::Contains : lookup, MatchMode::All, 9);
-    LineMatcher phonetic("jones,brown", lookup, MatchMode::All, 9);
-    LineMatcher& m = ComparesSoundCodes(lookup) ? phonetic : matcher;
-    m.SetDelimiter(',');
+    const std::unique_ptr<LineMatcher> m = ComparesSoundCodes(lookup)
+        ? LineMatcher::Make("jones,brown", lookup, MatchMode::All, 9)
+        : LineMatcher::Make("jones,c==leeds", lookup, MatchMode::All, 9);
+    m->SetDelimiter(',');
     LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
+        benchmark::DoNotOptimize(m->MatchesLine(row, fields));
     state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LineMatcher)->DenseRange(0, 4);
@@ -40,11 +40,11 @@ void BM_LineMatcherPlainTerm(benchmark::State& state)
 {
     const auto lookup = static_cast<LookupKind>(state.range(0));
     const std::string row = SampleRow();
-    LineMatcher m("jones", lookup, MatchMode::Any, 9);
-    m.SetDelimiter(',');
+    const std::unique_ptr<LineMatcher> m = LineMatcher::Make("jones", lookup, MatchMode::Any, 9);
+    m->SetDelimiter(',');
     LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
+        benchmark::DoNotOptimize(m->MatchesLine(row, fields));
     state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LineMatcherPlainTerm)->DenseRange(0, 4);

@@ -182,16 +182,16 @@ bool HasAvx2()
 
 } // namespace
 
-LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii, bool fieldStarts)
-    : quotesJoin_(quotesJoin), nonAscii_(nonAscii)
+LinePrefilter::LinePrefilter(const LineAnchors& anchors)
+    : quotesJoin_(anchors.quotesJoin), nonAscii_(anchors.nonAscii)
 {
     bool dotted = false;
-    for (const std::string& a : anchors) {
+    for (const std::string& a : anchors.texts) {
         if (a.empty()) { // an empty anchor cannot filter anything
             needles_.clear();
             return;
         }
-        if (fieldStarts && nonAscii && a.size() == 1 && !quotesJoin) {
+        if (anchors.fieldStarts && anchors.nonAscii && a.size() == 1 && !anchors.quotesJoin) {
             needles_.push_back(a);
             starts_ += a; // "İ" and "K" begin with a byte outside ASCII, taken at field starts anyway
             continue;
