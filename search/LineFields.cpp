@@ -9,7 +9,6 @@
 
 void LineFields::Split(std::string_view line, int delim)
 {
-    line_ = line;
     fields_.clear();
     copies_.clear();
     if (copies_.capacity() < line.size())
