@@ -60,22 +60,23 @@ std::string quarrow3::MetaphoneCode(std::string word)
     return ::MetaphoneCode(word, codelength);
 }
 
+// NextCharIs and SameAsPrevious compare one byte with s: an s of another length never equals it.
 bool quarrow3::NextCharIs(std::string word, int i, std::string s)
 {
-    return ::NextCharIs(word, i, s);
+    return i >= 0 && s.size() == 1 && MetaphoneWord(word).Next(static_cast<size_t>(i), s[0]);
 }
 
 bool quarrow3::SubstringAt(std::string word, int i, std::string s)
 {
-    return ::SubstringAt(word, i, s);
+    return i >= 0 && MetaphoneWord(word).At(static_cast<size_t>(i), s);
 }
 
 bool quarrow3::SameAsPrevious(std::string word, int i, std::string s)
 {
-    return ::SameAsPrevious(word, i, s);
+    return i >= 0 && s.size() == 1 && MetaphoneWord(word).Previous(static_cast<size_t>(i), s[0]);
 }
 
 bool quarrow3::IsVowel(std::string word, int i)
 {
-    return ::IsVowel(word, i);
+    return i >= 0 && MetaphoneWord(word).VowelAt(static_cast<size_t>(i));
 }
