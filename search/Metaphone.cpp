@@ -168,7 +168,7 @@ bool MetaphoneCodeAsciiInto(std::string_view trimmed, int codelength, std::strin
     for (size_t i = 0; i < trimmed.size(); ++i) {
         const char c = trimmed[i];
         any |= static_cast<unsigned char>(c);
-        work[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        work[i] = kit::UpperAscii(c);
     }
     if (any >= 0x80)
         return false;

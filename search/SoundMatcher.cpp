@@ -37,7 +37,7 @@ LineMatcher::Outcome SoundMatcher::Prepare(const std::string& text)
     if (kind_ == LookupKind::Soundex && t.code != kBlankSoundex && static_cast<unsigned char>(t.code[0]) < 0x80)
         // A field's code, of the same length, begins with the field's first byte upper-cased; the
         // code of a blank field, which needs no byte in the line, is the one exception.
-        t.anchor.assign(1, t.code[0] >= 'A' && t.code[0] <= 'Z' ? static_cast<char>(t.code[0] + 32) : t.code[0]);
+        t.anchor.assign(1, kit::LowerAscii(t.code[0]));
     if (kind_ == LookupKind::Metaphone && kit::IsAscii(t.code)) {
         t.filtered = true;
         for (char c : t.code) {
@@ -81,10 +81,8 @@ void SoundMatcher::PrepareMetaphoneClasses()
         return;
     for (size_t k = 0; k < sets.size(); ++k)
         for (char c : sets[k]) {
-            const auto u = static_cast<unsigned char>(c);
-            classes_[u] |= uint64_t{1} << k;
-            if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z')
-                classes_[u ^ 0x20] |= uint64_t{1} << k;
+            classes_[static_cast<unsigned char>(kit::LowerAscii(c))] |= uint64_t{1} << k;
+            classes_[static_cast<unsigned char>(kit::UpperAscii(c))] |= uint64_t{1} << k;
         }
     for (int c = 0x80; c < 256; ++c)
         classes_[c] |= uint64_t{1} << 63;
@@ -96,7 +94,7 @@ void SoundMatcher::PrepareSoundexFirsts()
         blankCodes_ = blankCodes_ || t.code == kBlankSoundex;
         const char c = t.code[0];
         if (static_cast<unsigned char>(c) < 0x80 && firsts_.find(c) == std::string::npos)
-            firsts_ += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            firsts_ += kit::LowerAscii(c);
     }
 }
 
@@ -186,7 +184,7 @@ bool SoundMatcher::MayMatch(std::string_view word) const
         uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the line
         unsigned char any = 0;
         for (char c : word) {
-            const auto u = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            const auto u = static_cast<unsigned char>(kit::UpperAscii(c));
             any |= u;
             const uint64_t bit = uint64_t{1} << (u & 63);
             low |= u & 64 ? 0 : bit;
@@ -208,7 +206,7 @@ bool SoundMatcher::MayMatch(std::string_view word) const
     // the field's first byte upper-cased, so a term whose code begins otherwise cannot be equal to it.
     if (word.empty() || static_cast<unsigned char>(word[0]) >= 0x80)
         return true;
-    const char first = word[0] >= 'a' && word[0] <= 'z' ? static_cast<char>(word[0] - 'a' + 'A') : word[0];
+    const char first = kit::UpperAscii(word[0]);
     for (size_t j = 0; j < tests_.size(); ++j)
         if (!done_[j] && tests_[j].code[0] == first)
             return true;
