@@ -120,12 +120,8 @@ bool SoundMatcher::ByFields(LineFields& line)
         // Both sound codes code a field without its white space. The filter looks at the field before
         // lower-casing, which keeps white space and ASCII letters but for their case.
         const std::string_view trimmed = kit::TrimView(fields[k]);
-        if (positionsOn_) {
-            if (!MayMatchByClasses(trimmed))
-                continue;
-        } else if (!settled_ && !MayMatch(trimmed)) {
+        if (!FieldMayMatch(trimmed))
             continue;
-        }
         if (kind_ == LookupKind::Soundex) {
             SoundexCodeInto(kit::TrimView(line.LoweredField(k)), codelength_, work_, code_);
         } else if (!settled_ || trimmed.empty()
@@ -143,7 +139,18 @@ bool SoundMatcher::ByFields(LineFields& line)
     return false;
 }
 
-// MayMatch for Metaphone by the sets of classes_, four bytes a round in separate chains.
+bool SoundMatcher::FieldMayMatch(std::string_view word) const
+{
+    if (kind_ == LookupKind::Soundex)
+        return MayMatchByFirstByte(word);
+    if (positionsOn_)
+        return MayMatchByClasses(word);
+    // Codes of the full length stop the coding itself at the first byte that differs.
+    return settled_ || MayMatchByBytes(word);
+}
+
+// MayMatchByBytes by the sets of classes_, with the order of the bytes, four bytes a round in separate
+// chains.
 bool SoundMatcher::MayMatchByClasses(std::string_view word) const
 {
     const auto* p = reinterpret_cast<const unsigned char*>(word.data());
@@ -177,31 +184,33 @@ bool SoundMatcher::MayMatchByClasses(std::string_view word) const
     return false;
 }
 
-bool SoundMatcher::MayMatch(std::string_view word) const
+bool SoundMatcher::MayMatchByBytes(std::string_view word) const
 {
-    if (kind_ == LookupKind::Metaphone) {
-        // Every byte of a term's code needs a byte in the field that can give it.
-        uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the line
-        unsigned char any = 0;
-        for (char c : word) {
-            const auto u = static_cast<unsigned char>(kit::UpperAscii(c));
-            any |= u;
-            const uint64_t bit = uint64_t{1} << (u & 63);
-            low |= u & 64 ? 0 : bit;
-            high |= u & 64 ? bit : 0;
-        }
-        if (any >= 0x80)
-            return true;
-        const ByteSet has{{low, high, 0, 0}};
-        for (size_t j = 0; j < tests_.size(); ++j) {
-            const Term& t = tests_[j];
-            if (!done_[j] && (!t.filtered || std::all_of(t.needs.begin(), t.needs.end(), [&](const ByteSet& need) {
-                    return need.Meets(has);
-                })))
-                return true;
-        }
-        return false;
+    // Every byte of a term's code needs a byte in the field that can give it.
+    uint64_t low = 0, high = 0; // kept in registers: this loop sees every byte of the line
+    unsigned char any = 0;
+    for (char c : word) {
+        const auto u = static_cast<unsigned char>(kit::UpperAscii(c));
+        any |= u;
+        const uint64_t bit = uint64_t{1} << (u & 63);
+        low |= u & 64 ? 0 : bit;
+        high |= u & 64 ? bit : 0;
     }
+    if (any >= 0x80)
+        return true;
+    const ByteSet has{{low, high, 0, 0}};
+    for (size_t j = 0; j < tests_.size(); ++j) {
+        const Term& t = tests_[j];
+        if (!done_[j] && (!t.filtered || std::all_of(t.needs.begin(), t.needs.end(), [&](const ByteSet& need) {
+                return need.Meets(has);
+            })))
+            return true;
+    }
+    return false;
+}
+
+bool SoundMatcher::MayMatchByFirstByte(std::string_view word) const
+{
     // A Soundex code of a field that is not blank has the length of every term's code and begins with
     // the field's first byte upper-cased, so a term whose code begins otherwise cannot be equal to it.
     if (word.empty() || static_cast<unsigned char>(word[0]) >= 0x80)

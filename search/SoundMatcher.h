@@ -37,8 +37,12 @@ private:
     // a code's first byte.
     LineAnswer ByText(std::string_view line) override;
     bool ByFields(LineFields& line) override;
-    bool MayMatch(std::string_view word) const;
-    bool MayMatchByClasses(std::string_view word) const;
+    // False when the trimmed field, before lower-casing, cannot give a code that a term not yet found
+    // in the line stands in.
+    bool FieldMayMatch(std::string_view word) const;
+    bool MayMatchByFirstByte(std::string_view word) const; // Soundex
+    bool MayMatchByBytes(std::string_view word) const;     // Metaphone
+    bool MayMatchByClasses(std::string_view word) const;   // Metaphone with positionsOn_
 
     LookupKind kind_;
     int codelength_;
