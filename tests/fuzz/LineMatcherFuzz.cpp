@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         criteria = kit::ToLower(kit::TrimBoth(criteria));
     std::vector<std::string> expected = kit::Split(criteria, ",", true);
     const std::vector<std::string> terms = expected; // the reference path keeps them untrimmed
-    if (lookup >= 1 && lookup <= 4)
-        TrimTerms(expected);
     const LookupKind kind = LookupKindOfKey(lookup);
     const MatchMode matchMode = MatchModeOfKey(mode);
+    if (kind != LookupKind::Contains)
+        TrimTerms(expected);
     const std::unique_ptr<LineMatcher> matcher = LineMatcher::Make(criteria, kind, matchMode, codelength);
     if (matcher->Terms() != expected)
         abort();

@@ -99,7 +99,7 @@ TEST(LineMatcher, AnswersAsTheLookups)
             for (int mode : {0, 1, 2, -1}) {
                 const std::string c = kit::ToLower(kit::TrimBoth(criteria));
                 std::vector<std::string> terms = kit::Split(c, ",", true);
-                if (lookup >= 1 && lookup <= 4)
+                if (LookupKindOfKey(lookup) != LookupKind::Contains)
                     TrimTerms(terms);
                 EXPECT_EQ(LineMatcher::Make(c, LookupKindOfKey(lookup), MatchModeOfKey(mode), 9)->Terms(), terms) << criteria;
                 EXPECT_TRUE(AnswersAsTheReference(c, lookup, mode, 9, lines));
