@@ -15,7 +15,7 @@ std::string Answer(bool hit, const std::string& rowtext)
 
 std::string quarrow3::MatchContains(const std::string& rowtext)
 {
-    return Answer(ContainsLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(ContainsLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchStartsWith(const std::string& rowtext)
@@ -23,7 +23,7 @@ std::string quarrow3::MatchStartsWith(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(StartsWithLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(StartsWithLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchExact(const std::string& rowtext)
@@ -31,7 +31,7 @@ std::string quarrow3::MatchExact(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(ExactLookup(rowtext, terms, finddroplist.GetKey()), rowtext);
+    return Answer(ExactLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey())), rowtext);
 }
 
 std::string quarrow3::MatchSoundex(const std::string& rowtext)
@@ -39,7 +39,7 @@ std::string quarrow3::MatchSoundex(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(SoundexLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+    return Answer(SoundexLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey()), codelength), rowtext);
 }
 
 std::string quarrow3::MatchMetaphone(const std::string& rowtext)
@@ -47,7 +47,7 @@ std::string quarrow3::MatchMetaphone(const std::string& rowtext)
     if (rowtext.empty())
         return {};
     TrimTerms(terms);
-    return Answer(MetaphoneLookup(rowtext, terms, finddroplist.GetKey(), codelength), rowtext);
+    return Answer(MetaphoneLookup(rowtext, terms, MatchModeOfKey(finddroplist.GetKey()), codelength), rowtext);
 }
 
 std::string quarrow3::SoundexCode(std::string word)
@@ -60,22 +60,23 @@ std::string quarrow3::MetaphoneCode(std::string word)
     return ::MetaphoneCode(word, codelength);
 }
 
+// NextCharIs and SameAsPrevious compare one byte with s: an s of another length never equals it.
 bool quarrow3::NextCharIs(std::string word, int i, std::string s)
 {
-    return ::NextCharIs(word, i, s);
+    return i >= 0 && s.size() == 1 && MetaphoneWord(word).Next(static_cast<size_t>(i), s[0]);
 }
 
 bool quarrow3::SubstringAt(std::string word, int i, std::string s)
 {
-    return ::SubstringAt(word, i, s);
+    return i >= 0 && MetaphoneWord(word).At(static_cast<size_t>(i), s);
 }
 
 bool quarrow3::SameAsPrevious(std::string word, int i, std::string s)
 {
-    return ::SameAsPrevious(word, i, s);
+    return i >= 0 && s.size() == 1 && MetaphoneWord(word).Previous(static_cast<size_t>(i), s[0]);
 }
 
 bool quarrow3::IsVowel(std::string word, int i)
 {
-    return ::IsVowel(word, i);
+    return i >= 0 && MetaphoneWord(word).VowelAt(static_cast<size_t>(i));
 }

@@ -114,11 +114,11 @@ void quarrow3::Search()
         kit::PromptOK("Enter search criteria");
         return;
     }
-    const int lookup = lookupdroplist.GetKey();
-    if (kit::Contains(criteriatext, "==") && (lookup == 3 || lookup == 4)) {
+    const LookupKind lookup = LookupKindOfKey(lookupdroplist.GetKey());
+    if (kit::Contains(criteriatext, "==") && ComparesSoundCodes(lookup)) {
         grid.Ready(true);
-        kit::PromptOK(lookup == 3 ? "Cannot specify columns for Soundex searches"
-                                  : "Cannot specify columns for Metaphone searches");
+        kit::PromptOK(lookup == LookupKind::Soundex ? "Cannot specify columns for Soundex searches"
+                                                    : "Cannot specify columns for Metaphone searches");
         return;
     }
 
@@ -138,7 +138,7 @@ void quarrow3::Search()
     SearchPlan plan;
     plan.criteria = kit::ToLower(criteriatext);
     plan.lookup = lookup;
-    plan.mode = finddroplist.GetKey();
+    plan.mode = MatchModeOfKey(finddroplist.GetKey());
     plan.codelength = codelength;
     plan.systemCharset = usesystemcharset;
     std::vector<std::string> csvfiles;

@@ -22,40 +22,41 @@ const char* const kKindNames[] = {"Contains", "StartsWith", "Exact", "Soundex", 
 
 void BM_LineMatcher(benchmark::State& state)
 {
-    const int lookup = static_cast<int>(state.range(0));
+    const auto lookup = static_cast<LookupKind>(state.range(0));
     const std::string row = SampleRow();
-    LineMatcher matcher("jones,c==leeds", lookup == 3 || lookup == 4 ? 0 : lookup, 1, 9);
-    LineMatcher phonetic("jones,brown", lookup, 1, 9);
-    LineMatcher& m = lookup >= 3 ? phonetic : matcher;
-    m.SetDelimiter(',');
+    // Column terms are for the text lookups only.
+    const std::unique_ptr<LineMatcher> m = ComparesSoundCodes(lookup)
+        ? LineMatcher::Make("jones,brown", lookup, MatchMode::All, 9)
+        : LineMatcher::Make("jones,c==leeds", lookup, MatchMode::All, 9);
+    m->SetDelimiter(',');
     LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
-    state.SetLabel(kKindNames[lookup]);
+        benchmark::DoNotOptimize(m->MatchesLine(row, fields));
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LineMatcher)->DenseRange(0, 4);
 
 void BM_LineMatcherPlainTerm(benchmark::State& state)
 {
-    const int lookup = static_cast<int>(state.range(0));
+    const auto lookup = static_cast<LookupKind>(state.range(0));
     const std::string row = SampleRow();
-    LineMatcher m("jones", lookup, 0, 9);
-    m.SetDelimiter(',');
+    const std::unique_ptr<LineMatcher> m = LineMatcher::Make("jones", lookup, MatchMode::Any, 9);
+    m->SetDelimiter(',');
     LineFields fields;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.MatchesLine(row, fields));
-    state.SetLabel(kKindNames[lookup]);
+        benchmark::DoNotOptimize(m->MatchesLine(row, fields));
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LineMatcherPlainTerm)->DenseRange(0, 4);
 
 void BM_PlainLookup(benchmark::State& state)
 {
-    const int lookup = static_cast<int>(state.range(0));
+    const auto lookup = static_cast<LookupKind>(state.range(0));
     const std::string row = SampleRow();
     const std::vector<std::string> terms = {"jones"};
     for (auto _ : state)
-        benchmark::DoNotOptimize(LookupByKind(lookup, row, terms, 0, 9));
-    state.SetLabel(kKindNames[lookup]);
+        benchmark::DoNotOptimize(LookupByKind(lookup, row, terms, MatchMode::Any, 9));
+    state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_PlainLookup)->DenseRange(0, 4);
 

@@ -14,12 +14,12 @@ constexpr size_t kFirstBuffer = 4 * FileSearcher::kReadBytes;
 
 FileSearcher::FileSearcher(const SearchPlan& plan, Path path)
     : plan_(plan), path_(path), everything_(plan.criteria == "*"),
-      lines_(plan.criteria, plan.lookup, plan.mode, plan.codelength)
+      lines_(LineMatcher::Make(plan.criteria, plan.lookup, plan.mode, plan.codelength))
 {
     if (path_ == Path::Reference)
         terms_ = kit::Split(plan.criteria, ",", true);
     else if (!plan_.systemCharset) // converted lines are no longer the bytes the prefilter would see
-        prefilter_ = LinePrefilter(lines_.Anchors(), lines_.QuotesJoin(), lines_.NonAsciiLines(), lines_.AnchorsStartFields());
+        prefilter_ = LinePrefilter(lines_->Anchors());
 }
 
 bool FileSearcher::Search(const std::string& nativepath, const FilePiece& piece, FileResult& out, const Poll& poll)
@@ -165,7 +165,7 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
     size_t lf = LineEnd();
     const std::string_view titles = LineAt(pos_, lf);
     delim_ = CsvDelimiter(titles);
-    lines_.SetDelimiter(delim_);
+    lines_->SetDelimiter(delim_);
     prefilter_.SetDelimiter(delim_);
     if (piece.begin == 0) {
         split_.Split(titles, delim_);
@@ -211,8 +211,8 @@ bool FileSearcher::SearchByBlock(const FilePiece& piece, FileResult& out, const 
 void FileSearcher::Slice(size_t begin, size_t end, bool tail, const FilePiece& piece, FileResult& out)
 {
     const char* p = buf_.get();
-    const bool every = everything_ || (lines_.Decided() && lines_.Answer());
-    if (!every && lines_.Decided()) {
+    const bool every = everything_ || (lines_->Decided() && lines_->Answer());
+    if (!every && lines_->Decided()) {
         out.records += static_cast<int64_t>(CountLineFeeds(p + begin, end - begin) + (tail ? 1 : 0));
         return;
     }
@@ -259,7 +259,7 @@ void FileSearcher::FullLine(size_t begin, size_t end, const FilePiece& piece, Fi
     }
     const std::string_view line = LineAt(begin, end);
     if (!known) {
-        if (!lines_.MatchesLine(line, split_))
+        if (!lines_->MatchesLine(line, split_))
             return;
     } else {
         split_.Split(line, delim_);

@@ -32,7 +32,7 @@ public:
 
     explicit FileSearcher(const SearchPlan& plan, Path path = Path::Fast);
     // The terms as the lookup leaves them.
-    const std::vector<std::string>& Terms() const { return lines_.Terms(); }
+    const std::vector<std::string>& Terms() const { return lines_->Terms(); }
     // Searches the piece of the file at the native path into out (cleared first). False when the
     // file could not be opened.
     bool Search(const std::string& nativepath, const FilePiece& piece, FileResult& out, const Poll& poll);
@@ -51,7 +51,7 @@ private:
     SearchPlan plan_;
     Path path_;
     bool everything_;
-    LineMatcher lines_;
+    std::unique_ptr<LineMatcher> lines_;
     LinePrefilter prefilter_;
     kit::FileIn in_;
     int delim_ = ',';

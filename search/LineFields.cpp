@@ -9,7 +9,6 @@
 
 void LineFields::Split(std::string_view line, int delim)
 {
-    line_ = line;
     fields_.clear();
     copies_.clear();
     if (copies_.capacity() < line.size())
@@ -102,7 +101,7 @@ bool LineFields::LowerInto(std::string_view f, std::string& out)
         out.resize(offset + f.size());
         char* o = out.data() + offset;
         for (size_t i = 0; i < f.size(); ++i)
-            o[i] = f[i] >= 'A' && f[i] <= 'Z' ? static_cast<char>(f[i] + 32) : f[i];
+            o[i] = kit::LowerAscii(f[i]);
     } else {
         kit::ToLowerInto(f, scratch_);
         out += scratch_;

@@ -10,8 +10,6 @@
 class LineFields {
 public:
     void Split(std::string_view line, int delim);
-    // The line last split.
-    std::string_view Line() const { return line_; }
     // The fields as SplitCsv gives them; at least one.
     const std::vector<std::string_view>& Fields() const { return fields_; }
     // The same fields lower-cased as kit::ToLower does.
@@ -24,7 +22,6 @@ private:
     // The field lower-cased into out at offset; false (out untouched) when lower-casing keeps it as it is.
     bool LowerInto(std::string_view f, std::string& out);
 
-    std::string_view line_;
     std::vector<std::string_view> fields_, lowered_;
     std::string copies_;  // reserved to the line's size, so views into it stay put while a line is split
     std::string lowers_, scratch_, one_;

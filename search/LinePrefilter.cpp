@@ -11,11 +11,6 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 bool IsLowerLetter(char c)
 {
     return c >= 'a' && c <= 'z';
@@ -24,7 +19,7 @@ bool IsLowerLetter(char c)
 bool EqualCaseless(const char* p, const std::string& needle)
 {
     for (size_t j = 0; j < needle.size(); ++j)
-        if (LowerAscii(p[j]) != needle[j])
+        if (kit::LowerAscii(p[j]) != needle[j])
             return false;
     return true;
 }
@@ -182,16 +177,16 @@ bool HasAvx2()
 
 } // namespace
 
-LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii, bool fieldStarts)
-    : quotesJoin_(quotesJoin), nonAscii_(nonAscii)
+LinePrefilter::LinePrefilter(const LineAnchors& anchors)
+    : quotesJoin_(anchors.quotesJoin), nonAscii_(anchors.nonAscii)
 {
     bool dotted = false;
-    for (const std::string& a : anchors) {
+    for (const std::string& a : anchors.texts) {
         if (a.empty()) { // an empty anchor cannot filter anything
             needles_.clear();
             return;
         }
-        if (fieldStarts && nonAscii && a.size() == 1 && !quotesJoin) {
+        if (anchors.fieldStarts && anchors.nonAscii && a.size() == 1 && !anchors.quotesJoin) {
             needles_.push_back(a);
             starts_ += a; // "İ" and "K" begin with a byte outside ASCII, taken at field starts anyway
             continue;
@@ -200,8 +195,7 @@ LinePrefilter::LinePrefilter(const std::vector<std::string>& anchors, bool quote
         for (char c : a) {
             dotted = dotted || c == 'i' || c == 'k';
             joinBytes_[static_cast<unsigned char>(c)] = true;
-            if (IsLowerLetter(c))
-                joinBytes_[static_cast<unsigned char>(c - 32)] = true;
+            joinBytes_[static_cast<unsigned char>(kit::UpperAscii(c))] = true;
         }
     }
     if (dotted && !needles_.empty()) {
@@ -261,7 +255,7 @@ void LinePrefilter::FindNeedle(const char* p, size_t n, const std::string& needl
         i = next;
     }
     while (i < stop) {
-        if (LowerAscii(p[i]) == needle.front() && EqualCaseless(p + i, needle))
+        if (kit::LowerAscii(p[i]) == needle.front() && EqualCaseless(p + i, needle))
             i = hitAt(i);
         else
             ++i;
@@ -316,7 +310,7 @@ size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& b
         return b == delim || b == '"' || b == '\0' || b == '\t' || b == '\n';
     };
     auto sought = [&](char c) {
-        return (high && static_cast<unsigned char>(c) >= 0x80) || bytes.find(LowerAscii(c)) != std::string::npos;
+        return (high && static_cast<unsigned char>(c) >= 0x80) || bytes.find(kit::LowerAscii(c)) != std::string::npos;
     };
     size_t i = from;
     if (i == 0 && n > 0) {

@@ -5,21 +5,33 @@
 // compares are covered so: a buffer holding a NUL byte (dropped by the split, so it can join text) is
 // given back whole; "İ" (U+0130) and "K" (U+212A), whose lower case is ASCII "i" and "k", put their
 // line among the candidates when an anchor holds that letter; and where the full path drops double
-// quotes inside fields (QuotesJoin), a quote run between two bytes an anchor holds does too. Every
+// quotes inside fields (quotesJoin), a quote run between two bytes an anchor holds does too. Every
 // other character lower-cases to bytes outside ASCII, and white space, outer quotes and doubled
 // quotes only remove bytes around or between quote-free stretches, which anchors never span.
 #include <cstddef>
 #include <string>
 #include <vector>
 
+// What the raw bytes of a line that can match must hold, as a matcher knows it from its terms.
+struct LineAnchors {
+    // Compared without regard to ASCII case: in mode Any one of them, in mode All the one. Empty when no
+    // such text is known. ASCII, and no double quote.
+    std::vector<std::string> texts;
+    // The full path drops double quotes between the bytes an anchor is sought in (Starts With and Exact
+    // Match remove every quote), so quotes inside a line can join an anchor's parts.
+    bool quotesJoin = false;
+    // A line holding a byte outside ASCII can match without an anchor (Soundex: such bytes can begin a
+    // field's code).
+    bool nonAscii = false;
+    // With nonAscii, for anchors of one byte: an anchor, and a byte outside ASCII, counts only where a
+    // field can begin (Soundex: a field's code begins with its first byte); see FindFieldStart.
+    bool fieldStarts = false;
+};
+
 class LinePrefilter {
 public:
     LinePrefilter() = default;
-    // nonAscii: lines holding a byte outside ASCII are candidates too. fieldStarts (with nonAscii, for
-    // anchors of one byte): an anchor or a byte outside ASCII counts only where a field can begin, see
-    // FindFieldStart.
-    LinePrefilter(const std::vector<std::string>& anchors, bool quotesJoin, bool nonAscii = false,
-                  bool fieldStarts = false);
+    explicit LinePrefilter(const LineAnchors& anchors);
     bool Active() const { return !needles_.empty(); }
     // Sets the delimiter of the file whose lines come next.
     void SetDelimiter(int delim);

@@ -37,10 +37,10 @@ std::string PreparedRow(std::string_view rowtext, bool closed)
 }
 
 // Counts the terms that succeed: a plain term by its test, a column term on any field it names.
-bool TextLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, bool trimFirst,
+bool TextLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode, bool trimFirst,
                 const PlainTest& plain, const FieldTest& field)
 {
-    if (rowtext.empty() || (mode != 0 && mode != 1))
+    if (rowtext.empty() || mode == MatchMode::Neither)
         return false;
     const std::vector<std::string> fields = RowFields(rowtext);
     size_t succeeded = 0;
@@ -61,15 +61,15 @@ bool TextLookup(std::string_view rowtext, const std::vector<std::string>& terms,
         if (ok)
             ++succeeded;
     }
-    return mode == 0 ? succeeded > 0 : succeeded > 0 && succeeded == terms.size();
+    return mode == MatchMode::Any ? succeeded > 0 : succeeded > 0 && succeeded == terms.size();
 }
 
 using Coder = std::function<std::string(const std::string&)>;
 
-bool PhoneticLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, const Coder& fieldCode,
-                    const Coder& termCode)
+bool PhoneticLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode,
+                    const Coder& fieldCode, const Coder& termCode)
 {
-    if (rowtext.empty() || (mode != 0 && mode != 1))
+    if (rowtext.empty() || mode == MatchMode::Neither)
         return false;
     std::vector<bool> hit(terms.size(), false);
     for (const std::string& field : RowFields(rowtext)) {
@@ -83,7 +83,7 @@ bool PhoneticLookup(std::string_view rowtext, const std::vector<std::string>& te
     size_t succeeded = 0;
     for (bool h : hit)
         succeeded += h ? 1 : 0;
-    return mode == 0 ? succeeded > 0 : succeeded > 0 && succeeded == terms.size();
+    return mode == MatchMode::Any ? succeeded > 0 : succeeded > 0 && succeeded == terms.size();
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void TrimTerms(std::vector<std::string>& terms)
         term = kit::TrimBoth(term);
 }
 
-bool ContainsLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode)
+bool ContainsLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode)
 {
     // Plain terms look at the row as its fields read, each in quotes, not at the doubled quotes.
     const std::string row = PlainRowText(RowFields(rowtext));
@@ -128,10 +128,10 @@ bool ContainsLookup(std::string_view rowtext, const std::vector<std::string>& te
         [](const std::string& field, const std::string& value) { return kit::Contains(field, value); });
 }
 
-bool StartsWithLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode)
+bool StartsWithLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode)
 {
     const std::string prepared = PreparedRow(rowtext, false);
-    const bool emptySucceeds = mode == 0;
+    const bool emptySucceeds = mode == MatchMode::Any;
     return TextLookup(
         rowtext, terms, mode, true,
         [&](const std::string& term) {
@@ -142,10 +142,10 @@ bool StartsWithLookup(std::string_view rowtext, const std::vector<std::string>& 
         });
 }
 
-bool ExactLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode)
+bool ExactLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode)
 {
     const std::string prepared = PreparedRow(rowtext, true);
-    const bool emptySucceeds = mode == 0;
+    const bool emptySucceeds = mode == MatchMode::Any;
     return TextLookup(
         rowtext, terms, mode, true,
         [&](const std::string& term) {
@@ -156,13 +156,13 @@ bool ExactLookup(std::string_view rowtext, const std::vector<std::string>& terms
         });
 }
 
-bool SoundexLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, int codelength)
+bool SoundexLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode, int codelength)
 {
     const Coder code = [codelength](const std::string& s) { return SoundexCode(s, codelength); };
     return PhoneticLookup(rowtext, terms, mode, code, code);
 }
 
-bool MetaphoneLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, int codelength)
+bool MetaphoneLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode, int codelength)
 {
     // Fields are coded trimmed: " Anne" after the comma of "Smith, Anne" must code as AN, not N.
     return PhoneticLookup(
@@ -170,19 +170,20 @@ bool MetaphoneLookup(std::string_view rowtext, const std::vector<std::string>& t
         [codelength](const std::string& s) { return MetaphoneCode(s, codelength); });
 }
 
-bool LookupByKind(int lookup, std::string_view rowtext, const std::vector<std::string>& terms, int mode,
+bool LookupByKind(LookupKind kind, std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode,
                   int codelength)
 {
-    switch (lookup) {
-    case 1:
+    switch (kind) {
+    case LookupKind::Contains:
+        break;
+    case LookupKind::StartsWith:
         return StartsWithLookup(rowtext, terms, mode);
-    case 2:
+    case LookupKind::ExactMatch:
         return ExactLookup(rowtext, terms, mode);
-    case 3:
+    case LookupKind::Soundex:
         return SoundexLookup(rowtext, terms, mode, codelength);
-    case 4:
+    case LookupKind::Metaphone:
         return MetaphoneLookup(rowtext, terms, mode, codelength);
-    default:
-        return ContainsLookup(rowtext, terms, mode);
     }
+    return ContainsLookup(rowtext, terms, mode);
 }

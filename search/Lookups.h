@@ -4,20 +4,21 @@
 // reference, and the reference search path calls them directly.
 //
 // rowtext: every field in double quotes with inner double quotes doubled, joined by "," (RowText).
-// terms: the criteria split at ",", empty terms kept. mode: 0 Any, 1 All; any other mode matches nothing.
-// In All a row matches when every term succeeds at least once.
+// terms: the criteria split at ",", empty terms kept. In mode Neither nothing matches; in All a row
+// matches when every term succeeds at least once.
+#include "search/SearchPlan.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-bool ContainsLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode);
-bool StartsWithLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode);
-bool ExactLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode);
-bool SoundexLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, int codelength);
-bool MetaphoneLookup(std::string_view rowtext, const std::vector<std::string>& terms, int mode, int codelength);
+bool ContainsLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode);
+bool StartsWithLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode);
+bool ExactLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode);
+bool SoundexLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode, int codelength);
+bool MetaphoneLookup(std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode, int codelength);
 
-// The lookup of a kind key: 1 Starts With, 2 Exact Match, 3 Soundex, 4 Metaphone, any other Contains.
-bool LookupByKind(int lookup, std::string_view rowtext, const std::vector<std::string>& terms, int mode,
+bool LookupByKind(LookupKind kind, std::string_view rowtext, const std::vector<std::string>& terms, MatchMode mode,
                   int codelength);
 
 // Replaces every term by its trimmed form, as every lookup but Contains does first.

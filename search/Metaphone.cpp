@@ -4,35 +4,8 @@
 
 namespace {
 
-bool IsVowelByte(char c)
-{
-    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y';
-}
-
-bool IsFrontVowel(char c)
-{
-    return c == 'E' || c == 'I' || c == 'Y';
-}
-
-// The working word with byte-sized position tests; a neighbour outside the word matches nothing.
-class Word {
-public:
-    explicit Word(std::string_view w) : w_(w) {}
-    size_t Size() const { return w_.size(); }
-    char operator[](size_t i) const { return w_[i]; }
-    bool IsLast(size_t i) const { return i + 1 == w_.size(); }
-    bool Next(size_t i, char c) const { return i + 1 < w_.size() && w_[i + 1] == c; }
-    bool Previous(size_t i, char c) const { return i > 0 && i < w_.size() && w_[i - 1] == c; }
-    bool At(size_t i, std::string_view s) const { return i <= w_.size() && w_.substr(i).starts_with(s); }
-    bool VowelAt(size_t i) const { return i < w_.size() && IsVowelByte(w_[i]); }
-    bool FrontVowelAt(size_t i) const { return i < w_.size() && IsFrontVowel(w_[i]); }
-
-private:
-    std::string_view w_;
-};
-
 // Emits the code of byte i of w; returns how many positions the walk moves on.
-size_t CodeByte(const Word& w, size_t i, std::string& code)
+size_t CodeByte(const MetaphoneWord& w, size_t i, std::string& code)
 {
     const char c = w[i];
     switch (c) {
@@ -152,7 +125,7 @@ bool CodeUpper(std::string& work, int codelength, std::string& code, const std::
     } else if (w.starts_with("X")) {
         work[0] = 'S';
     }
-    const Word wordview(w);
+    const MetaphoneWord wordview(w);
     const size_t length = codelength > 0 ? static_cast<size_t>(codelength) : 0;
     size_t i = 0;
     while (code.size() < length && i < w.size()) {
@@ -195,7 +168,7 @@ bool MetaphoneCodeAsciiInto(std::string_view trimmed, int codelength, std::strin
     for (size_t i = 0; i < trimmed.size(); ++i) {
         const char c = trimmed[i];
         any |= static_cast<unsigned char>(c);
-        work[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        work[i] = kit::UpperAscii(c);
     }
     if (any >= 0x80)
         return false;
@@ -242,30 +215,4 @@ std::string MetaphoneSources(char c)
         break;
     }
     return sources;
-}
-
-bool NextCharIs(std::string_view word, int i, std::string_view s)
-{
-    if (i < 0 || static_cast<size_t>(i) + 1 >= word.size())
-        return false;
-    return word.substr(static_cast<size_t>(i) + 1, 1) == s;
-}
-
-bool SubstringAt(std::string_view word, int i, std::string_view s)
-{
-    if (i < 0 || static_cast<size_t>(i) + s.size() > word.size())
-        return false;
-    return word.substr(static_cast<size_t>(i), s.size()) == s;
-}
-
-bool SameAsPrevious(std::string_view word, int i, std::string_view s)
-{
-    if (i <= 0 || static_cast<size_t>(i) >= word.size())
-        return false;
-    return word.substr(static_cast<size_t>(i) - 1, 1) == s;
-}
-
-bool IsVowel(std::string_view word, int i)
-{
-    return i >= 0 && static_cast<size_t>(i) < word.size() && IsVowelByte(word[static_cast<size_t>(i)]);
 }

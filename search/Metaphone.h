@@ -20,11 +20,27 @@ bool MetaphoneCodeAsciiInto(std::string_view trimmed, int codelength, std::strin
 // (a word of one byte is its own code). A word holding none of them has no c in its code.
 std::string MetaphoneSources(char c);
 
-// Whether the one byte at i + 1 equals s; false from the last position on and below 0.
-bool NextCharIs(std::string_view word, int i, std::string_view s);
-// Whether s stands at i; false when it would run past the end or i is below 0.
-bool SubstringAt(std::string_view word, int i, std::string_view s);
-// Whether the one byte at i - 1 equals s; false for i of 0 or below and from the end on.
-bool SameAsPrevious(std::string_view word, int i, std::string_view s);
-// Whether the byte at i is one of A, E, I, O, U, Y; false outside the word.
-bool IsVowel(std::string_view word, int i);
+// An upper-cased word with the byte-sized position tests of the rules; a neighbour outside the word
+// matches nothing.
+class MetaphoneWord {
+public:
+    explicit MetaphoneWord(std::string_view w) : w_(w) {}
+    size_t Size() const { return w_.size(); }
+    char operator[](size_t i) const { return w_[i]; }
+    bool IsLast(size_t i) const { return i + 1 == w_.size(); }
+    // Whether the byte at i + 1 is c.
+    bool Next(size_t i, char c) const { return i + 1 < w_.size() && w_[i + 1] == c; }
+    // Whether the byte at i - 1 is c; false from the end on.
+    bool Previous(size_t i, char c) const { return i > 0 && i < w_.size() && w_[i - 1] == c; }
+    // Whether s stands at i.
+    bool At(size_t i, std::string_view s) const { return i <= w_.size() && w_.substr(i).starts_with(s); }
+    // Whether the byte at i is one of A, E, I, O, U, Y.
+    bool VowelAt(size_t i) const { return i < w_.size() && IsVowel(w_[i]); }
+    // Whether the byte at i is one of E, I, Y.
+    bool FrontVowelAt(size_t i) const { return i < w_.size() && (w_[i] == 'E' || w_[i] == 'I' || w_[i] == 'Y'); }
+
+private:
+    static bool IsVowel(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y'; }
+
+    std::string_view w_;
+};

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-inline bool ReferenceLineMatches(std::string_view line, int delim, int lookup, const std::vector<std::string>& terms,
-                                 int mode, int codelength)
+inline bool ReferenceLineMatches(std::string_view line, int delim, LookupKind lookup, const std::vector<std::string>& terms,
+                                 MatchMode mode, int codelength)
 {
     const std::vector<std::string> fields = SplitCsv(line, delim);
     return LookupByKind(lookup, RowText(fields, fields.size()), terms, mode, codelength);

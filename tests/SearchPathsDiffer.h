@@ -67,8 +67,8 @@ inline std::string DifferOnBytes(const uint8_t* data, size_t size, const std::st
     if (size < 4)
         return {};
     SearchPlan plan;
-    plan.lookup = data[0] % 6;
-    plan.mode = data[1] % 3;
+    plan.lookup = LookupKindOfKey(data[0] % 6);
+    plan.mode = MatchModeOfKey(data[1] % 3);
     plan.codelength = data[2] % 12;
     const size_t cutAt = data[3];
     const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);

@@ -38,16 +38,13 @@ namespace {
 template <bool Upper>
 bool MapAsciiCase(std::string_view s, std::string& out)
 {
-    constexpr unsigned char from = Upper ? 'a' : 'A';
-    constexpr int shift = Upper ? -32 : 32;
     out.resize(s.size());
     const char* in = s.data();
     char* o = out.data();
     unsigned char any = 0;
     for (size_t i = 0, n = s.size(); i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        any |= c;
-        o[i] = static_cast<char>(c + (static_cast<unsigned char>(c - from) < 26 ? shift : 0));
+        any |= static_cast<unsigned char>(in[i]);
+        o[i] = Upper ? UpperAscii(in[i]) : LowerAscii(in[i]);
     }
     return any < 0x80;
 }
@@ -65,14 +62,8 @@ void MapCase(std::string_view s, std::string& out)
     while (i < n) {
         const uint8_t b = p[i];
         if (b < 0x80) {
-            char c = static_cast<char>(b);
-            if (Upper) {
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 32);
-            } else if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c + 32);
-            }
-            out.push_back(c);
+            const char c = static_cast<char>(b);
+            out.push_back(Upper ? UpperAscii(c) : LowerAscii(c));
             ++i;
             continue;
         }

@@ -13,6 +13,17 @@ constexpr bool IsWhite(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// ASCII letters in the other case; every other byte, those of UTF-8 sequences included, stays as it is.
+constexpr char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+constexpr char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
 // No byte of 0x80 or above: ASCII text, which reads the same in UTF-8 and in every code page used.
 bool IsAscii(std::string_view s);
 

@@ -29,26 +29,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         criteria = kit::ToLower(kit::TrimBoth(criteria));
     std::vector<std::string> expected = kit::Split(criteria, ",", true);
     const std::vector<std::string> terms = expected; // the reference path keeps them untrimmed
-    if (lookup >= 1 && lookup <= 4)
+    const LookupKind kind = LookupKindOfKey(lookup);
+    const MatchMode matchMode = MatchModeOfKey(mode);
+    if (kind != LookupKind::Contains)
         TrimTerms(expected);
-    LineMatcher matcher(criteria, lookup, mode, codelength);
-    if (matcher.Terms() != expected)
+    const std::unique_ptr<LineMatcher> matcher = LineMatcher::Make(criteria, kind, matchMode, codelength);
+    if (matcher->Terms() != expected)
         abort();
     // Several lines through one matcher, now and then from a file of another delimiter: nothing of one
     // line or file may stay behind for the next.
     LineFields fields;
     int delim = delims[first];
-    matcher.SetDelimiter(delim);
+    matcher->SetDelimiter(delim);
     while (in.remaining_bytes() > 0) {
         const std::string text = in.ConsumeRandomLengthString(256);
         if (in.ConsumeIntegralInRange(0, 7) == 0) {
             delim = delims[in.ConsumeIntegralInRange(0, 2)];
-            matcher.SetDelimiter(delim);
+            matcher->SetDelimiter(delim);
         }
         // Lines come to the matcher without their line feed.
         for (const std::string& line : kit::Split(text, "\n", true)) {
-            const bool got = matcher.MatchesLine(line, fields);
-            const bool want = ReferenceLineMatches(line, delim, lookup, terms, mode, codelength);
+            const bool got = matcher->MatchesLine(line, fields);
+            const bool want = ReferenceLineMatches(line, delim, kind, terms, matchMode, codelength);
             const bool sameFields =
                 !got || std::vector<std::string>(fields.Fields().begin(), fields.Fields().end()) == SplitCsv(line, delim);
             if (got != want || !sameFields) {

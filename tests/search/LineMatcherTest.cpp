@@ -64,15 +64,17 @@ testing::AssertionResult AnswersAsTheReference(const std::string& criteria, int 
                                                std::initializer_list<int> delims = {',', ';', '\t'})
 {
     const std::vector<std::string> terms = kit::Split(criteria, ",", true);
-    LineMatcher matcher(criteria, lookup, mode, codelength);
+    const LookupKind kind = LookupKindOfKey(lookup);
+    const MatchMode matchMode = MatchModeOfKey(mode);
+    const std::unique_ptr<LineMatcher> matcher = LineMatcher::Make(criteria, kind, matchMode, codelength);
     LineFields fields;
     for (int delim : delims) {
-        matcher.SetDelimiter(delim);
+        matcher->SetDelimiter(delim);
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t r = 0; r < lines.size(); ++r) {
                 const std::string& line = lines[pass ? lines.size() - 1 - r : r];
-                const bool got = matcher.MatchesLine(line, fields);
-                const bool want = ReferenceLineMatches(line, delim, lookup, terms, mode, codelength);
+                const bool got = matcher->MatchesLine(line, fields);
+                const bool want = ReferenceLineMatches(line, delim, kind, terms, matchMode, codelength);
                 const std::vector<std::string> split = SplitCsv(line, delim);
                 if (got != want || (got && std::vector<std::string>(fields.Fields().begin(), fields.Fields().end()) != split))
                     return testing::AssertionFailure()
@@ -97,9 +99,9 @@ TEST(LineMatcher, AnswersAsTheLookups)
             for (int mode : {0, 1, 2, -1}) {
                 const std::string c = kit::ToLower(kit::TrimBoth(criteria));
                 std::vector<std::string> terms = kit::Split(c, ",", true);
-                if (lookup >= 1 && lookup <= 4)
+                if (LookupKindOfKey(lookup) != LookupKind::Contains)
                     TrimTerms(terms);
-                EXPECT_EQ(LineMatcher(c, lookup, mode, 9).Terms(), terms) << criteria;
+                EXPECT_EQ(LineMatcher::Make(c, LookupKindOfKey(lookup), MatchModeOfKey(mode), 9)->Terms(), terms) << criteria;
                 EXPECT_TRUE(AnswersAsTheReference(c, lookup, mode, 9, lines));
             }
         }
@@ -170,4 +172,41 @@ TEST(LineMatcher, FindsTheCodeOfABlankFieldInLinesWithoutItsByte)
     for (const char* criteria : {"?", "?x", "?,smith", "smith,?"})
         for (int mode : {0, 1})
             EXPECT_TRUE(AnswersAsTheReference(criteria, 3, mode, 1, lines));
+}
+
+// What a line's text alone tells: the fast answers must not quietly fall back to splitting every line,
+// which the tests above would not see.
+TEST(LineMatcher, ScreensLinesByTheirText)
+{
+    struct Case {
+        const char* criteria;
+        LookupKind kind;
+        MatchMode mode;
+        int delim;
+        std::string line;
+        LineAnswer answer;
+    };
+    const LookupKind contains = LookupKind::Contains;
+    const Case cases[] = {
+        {"smith", contains, MatchMode::Any, ',', "\"SMITH\",anne", LineAnswer::Yes},
+        {"smith", contains, MatchMode::Any, ',', "jones,anne", LineAnswer::No},
+        {"smith", contains, MatchMode::Any, ',', std::string("smi\0th", 6), LineAnswer::Candidate},
+        {"smith,anne", contains, MatchMode::All, ',', "smith,x", LineAnswer::No},
+        {"smith,anne", contains, MatchMode::All, ',', "smith,anne", LineAnswer::Yes},
+        {"a;b", contains, MatchMode::Any, ',', "a;b", LineAnswer::Yes},
+        {"a;b", contains, MatchMode::Any, ';', "a;b", LineAnswer::Candidate}, // the term spans two fields
+        {"a\"b", contains, MatchMode::Any, ',', "a\"b", LineAnswer::Candidate},
+        {"b==smith", contains, MatchMode::Any, ',', "smith", LineAnswer::Candidate},
+        {"smith,", contains, MatchMode::Any, ',', "jones", LineAnswer::Yes}, // the empty term finds every line
+        {"smith", contains, MatchMode::Neither, ',', "smith", LineAnswer::No},
+        {"smith", LookupKind::StartsWith, MatchMode::Any, ',', "smith", LineAnswer::Candidate},
+        {"smith", LookupKind::Soundex, MatchMode::Any, ',', "jones,anne", LineAnswer::No},
+        {"smith", LookupKind::Soundex, MatchMode::Any, ',', "jones, smyth", LineAnswer::Candidate},
+        {"smith", LookupKind::Metaphone, MatchMode::Any, ',', "jones,anne", LineAnswer::Candidate},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<LineMatcher> matcher = LineMatcher::Make(c.criteria, c.kind, c.mode, 9);
+        matcher->SetDelimiter(c.delim);
+        EXPECT_EQ(matcher->Screen(c.line), c.answer) << c.criteria << " / " << HexBytes(c.line);
+    }
 }

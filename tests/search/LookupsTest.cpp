@@ -16,15 +16,15 @@ struct Case {
 };
 
 // Runs a member's table the way the search calls it: the criteria trimmed, lower-cased and split.
-void RunTable(int lookup, const std::vector<Case>& cases)
+void RunTable(LookupKind lookup, const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
         const std::string row = RowText(c.fields, c.fields.size());
         const std::vector<std::string> terms = kit::Split(kit::ToLower(kit::TrimBoth(c.criteria)), ",", true);
-        EXPECT_EQ(LookupByKind(lookup, row, terms, 0, 9), c.any) << "Any: " << row << " / " << c.criteria;
-        EXPECT_EQ(LookupByKind(lookup, row, terms, 1, 9), c.all) << "All: " << row << " / " << c.criteria;
-        EXPECT_FALSE(LookupByKind(lookup, row, terms, 2, 9)) << "mode 2: " << row << " / " << c.criteria;
-        EXPECT_FALSE(LookupByKind(lookup, "", terms, 0, 9)) << "empty row / " << c.criteria;
+        EXPECT_EQ(LookupByKind(lookup, row, terms, MatchMode::Any, 9), c.any) << "Any: " << row << " / " << c.criteria;
+        EXPECT_EQ(LookupByKind(lookup, row, terms, MatchMode::All, 9), c.all) << "All: " << row << " / " << c.criteria;
+        EXPECT_FALSE(LookupByKind(lookup, row, terms, MatchMode::Neither, 9)) << "Neither: " << row << " / " << c.criteria;
+        EXPECT_FALSE(LookupByKind(lookup, "", terms, MatchMode::Any, 9)) << "empty row / " << c.criteria;
     }
 }
 
@@ -34,7 +34,7 @@ const std::vector<std::string> kSmithAnne = {"Smith", "Anne"};
 
 TEST(Lookups, Contains)
 {
-    RunTable(0, {
+    RunTable(LookupKind::Contains, {
         {kSmithAnne, "SMITH", true, true},
         {kSmithAnne, "mith,nn", true, true},
         {kSmithAnne, "smith,bob", true, false},
@@ -71,7 +71,7 @@ TEST(Lookups, Contains)
 
 TEST(Lookups, StartsWith)
 {
-    RunTable(1, {
+    RunTable(LookupKind::StartsWith, {
         {kSmithAnne, "smi", true, true},
         {kSmithAnne, "ann", true, true},
         {kSmithAnne, "nne", false, false},
@@ -103,7 +103,7 @@ TEST(Lookups, StartsWith)
 
 TEST(Lookups, ExactMatch)
 {
-    RunTable(2, {
+    RunTable(LookupKind::ExactMatch, {
         {kSmithAnne, "smith", true, true},
         {kSmithAnne, "smit", false, false},
         {kSmithAnne, "anne", true, true},            // the last field too
@@ -128,7 +128,7 @@ TEST(Lookups, ExactMatch)
 
 TEST(Lookups, Soundex)
 {
-    RunTable(3, {
+    RunTable(LookupKind::Soundex, {
         {{"Smyth", "Anne"}, "smith", true, true},
         {{"Smithers"}, "smith", false, false},
         {kSmithAnne, "smyth,ann", true, true},
@@ -144,7 +144,7 @@ TEST(Lookups, Soundex)
 
 TEST(Lookups, Metaphone)
 {
-    RunTable(4, {
+    RunTable(LookupKind::Metaphone, {
         {{"Smyth", "Anne"}, "smith", true, true},
         {kSmithAnne, "sm", true, true},                   // a shorter code inside the field's code
         {{"Smith", " Anne"}, "anne", true, true},         // the field is coded trimmed
@@ -190,4 +190,19 @@ TEST(Lookups, TermsAndColumns)
     EXPECT_EQ(ColumnIndex('a'), -1);
     EXPECT_EQ(ColumnIndex('B'), -1);
     EXPECT_EQ(ColumnIndex('\xc3'), -1);
+}
+
+TEST(Lookups, DropListKeysNameTheirKindsAndModes)
+{
+    const std::pair<int, LookupKind> kinds[] = {
+        {0, LookupKind::Contains},  {1, LookupKind::StartsWith}, {2, LookupKind::ExactMatch}, {3, LookupKind::Soundex},
+        {4, LookupKind::Metaphone}, {5, LookupKind::Contains},   {-1, LookupKind::Contains},
+    };
+    for (const auto& [key, kind] : kinds)
+        EXPECT_EQ(LookupKindOfKey(key), kind) << key;
+    const std::pair<int, MatchMode> modes[] = {
+        {0, MatchMode::Any}, {1, MatchMode::All}, {2, MatchMode::Neither}, {-1, MatchMode::Neither},
+    };
+    for (const auto& [key, mode] : modes)
+        EXPECT_EQ(MatchModeOfKey(key), mode) << key;
 }

@@ -42,36 +42,6 @@ TEST(Metaphone, CodeLengthCutsTheCode)
     EXPECT_EQ(MetaphoneCode(" b ", 1), " B "); // the one-byte word is not cut
 }
 
-TEST(Metaphone, PositionTests)
-{
-    struct Case {
-        const char* test;
-        const char* word;
-        int i;
-        const char* s;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"next", "ABC", 0, "B", true},   {"next", "ABC", 1, "C", true},   {"next", "ABC", 2, "", false},
-        {"next", "ABC", 2, "C", false},  {"next", "ABC", -1, "A", false}, {"next", "ABC", 0, "BC", false},
-        {"next", "ABC", 9, "C", false},
-        {"at", "ABC", 0, "ABC", true},   {"at", "ABC", 1, "BC", true},    {"at", "ABC", 1, "BCD", false},
-        {"at", "ABC", 3, "", true},      {"at", "ABC", -1, "", false},    {"at", "ABC", 0, "AC", false},
-        {"prev", "ABC", 1, "A", true},   {"prev", "ABC", 0, "A", false},  {"prev", "ABC", 3, "C", false},
-        {"prev", "ABC", 2, "A", false},  {"prev", "ABC", -2, "A", false},
-        {"vowel", "BAY", 1, "", true},   {"vowel", "BAY", 2, "", true},   {"vowel", "BAY", 0, "", false},
-        {"vowel", "BAY", 3, "", false},  {"vowel", "BAY", -1, "", false}, {"vowel", "bay", 1, "", false},
-    };
-    for (const Case& c : cases) {
-        const std::string t = c.test;
-        const bool got = t == "next" ? NextCharIs(c.word, c.i, c.s)
-            : t == "at"              ? SubstringAt(c.word, c.i, c.s)
-            : t == "prev"            ? SameAsPrevious(c.word, c.i, c.s)
-                                     : IsVowel(c.word, c.i);
-        EXPECT_EQ(got, c.expected) << c.test << "(" << c.word << ", " << c.i << ", " << c.s << ")";
-    }
-}
-
 TEST(Metaphone, EveryCodeByteHasASourceInTheWord)
 {
     // Every word of up to three bytes from letters, a digit and a blank, and longer words made of them.

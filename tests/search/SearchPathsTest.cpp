@@ -75,8 +75,8 @@ SearchPlan Plan(const std::string& criteria, int lookup, int mode, int codelengt
 {
     SearchPlan p;
     p.criteria = criteria;
-    p.lookup = lookup;
-    p.mode = mode;
+    p.lookup = LookupKindOfKey(lookup);
+    p.mode = MatchModeOfKey(mode);
     p.codelength = codelength;
     p.systemCharset = system;
     return p;
@@ -152,7 +152,8 @@ TEST(SearchPaths, RandomLinesAndCriteriaGiveTheSameResults)
             std::sort(cuts.begin(), cuts.end());
             const int64_t keep = pick(3) ? FilePiece().keepRows : static_cast<int64_t>(pick(3));
             EXPECT_EQ(searchpaths::Differ(file, plan, cuts, keep), "") << "criteria [" << criteria << "] lookup "
-                                                                       << plan.lookup << " mode " << plan.mode;
+                                                                       << static_cast<int>(plan.lookup) << " mode "
+                                                                       << static_cast<int>(plan.mode);
         }
     }
 }

@@ -28,7 +28,7 @@ SearchPlan Plan(const std::string& criteria, int lookup = 0)
 {
     SearchPlan p;
     p.criteria = criteria;
-    p.lookup = lookup;
+    p.lookup = LookupKindOfKey(lookup);
     return p;
 }
 

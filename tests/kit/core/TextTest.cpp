@@ -85,3 +85,13 @@ TEST(Text, AsciiIsEveryByteBelow0x80)
     EXPECT_FALSE(kit::IsAscii("ab\x80"));
     EXPECT_FALSE(kit::IsAscii("\xc3\xa9"));
 }
+
+TEST(Text, AsciiCaseFoldsOnlyTheTwentySixLetters)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool upper = b >= 'A' && b <= 'Z', lower = b >= 'a' && b <= 'z';
+        EXPECT_EQ(kit::LowerAscii(c), upper ? static_cast<char>(b - 'A' + 'a') : c) << b;
+        EXPECT_EQ(kit::UpperAscii(c), lower ? static_cast<char>(b - 'a' + 'A') : c) << b;
+    }
+}
