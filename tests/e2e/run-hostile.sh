@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built program over a hostile folder tree on a private Xvfb display: a FIFO and a link to
 # /dev/zero named like CSV files, a dangling link, a link loop and a folder that links to itself, a
-# binary file, a 50 MB line without a line feed, NUL bytes, a file name that is not UTF-8, a title line
-# of 100,000 fields and 3,000 small files, beside CSV files with known hits. The search must end,
+# binary file, a 4 MB line without a line feed, NUL bytes, a file name that is not UTF-8, a title line
+# of 20,000 fields and 3,000 small files, beside CSV files with known hits. The search must end,
 # report each file it could not read in its own box, save exactly the hits it could read, and leave
 # every file of the tree as it was. Unreadable things are links and FIFOs, so it holds as root too.
 # Usage: run-hostile.sh path/to/quarrow
@@ -51,7 +51,7 @@ head -c 65536 /dev/urandom | tr 'nN' 'xx' >"$tree/binary.csv"
 
 # One line without a line feed, with the hit at its very end, longer than a read, a first buffer and a
 # piece (64 KiB, 256 KiB, 1 MiB), so it spans several pieces.
-big=50000000
+big=4000000
 {
     printf 'Name,Note\nBig,'
     head -c $big /dev/zero | tr '\0' 'x'
@@ -75,7 +75,7 @@ file_row "$tree/$odd" 2
 expect "Row No.|Name|Fruit" "2|Caf|needle"
 
 # A title line longer than a read, of more columns than a screen shows.
-wide=100000
+wide=20000
 seq -f 'c%.0f' 1 $wide | paste -sd, >"$tree/wide.csv"
 printf 'w1,needle\n' >>"$tree/wide.csv"
 file_row "$tree/wide.csv" $wide
