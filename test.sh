@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: window tests offscreen, the end-to-end tests
 # under Xvfb, then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, each
-# libFuzzer target briefly in a clang build, and the engine's tests, whose search runs on worker threads,
-# in a build with ThreadSanitizer. Extra arguments go to ctest.
+# libFuzzer target briefly in a clang build, and the tests that start threads (the search's pool, alone
+# and under the window) in a build with ThreadSanitizer. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -29,10 +29,10 @@ if [ "${QUARROW_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
 fi
 
 if [ "${QUARROW_SKIP_SANITIZERS:-0}" != 1 ]; then
-  # Only the engine: Qt is not built with ThreadSanitizer, so the window's tests would report its insides.
+  # Only the tests that start threads, the pool's and the window's pooled search: the others start none.
   tsan=${build}-tsan
   cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_TSAN=ON -DQUARROW_BENCH=OFF >/dev/null
-  cmake --build "$tsan" -j"$jobs" --target search_tests
+  cmake --build "$tsan" -j"$jobs" --target search_tests app_tests
   (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-     ctest --output-on-failure -R '^search_tests$')
+     ctest --output-on-failure -j"$jobs" -R '_threads$')
 fi
