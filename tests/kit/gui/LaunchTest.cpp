@@ -84,8 +84,9 @@ TEST_F(FileOpener, AnOpenerEndedWithTheProgramReportsNothing)
 TEST_F(FileOpener, AnApplicationOutlivingItsOpenerMayStillWriteErrors)
 {
     // The application inherits the opener's error output; writing to it after the opener is gone
-    // must not kill it with a broken pipe.
-    UseOpener("d=$(dirname \"$0\"); (sleep 1; echo late >&2; touch \"$d/alive\") & touch \"$d/done\"\n");
+    // must not kill it with a broken pipe. It writes once the program has reaped the opener.
+    UseOpener("d=$(dirname \"$0\"); (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; echo late >&2;"
+              " touch \"$d/alive\") & touch \"$d/done\"\n");
     EXPECT_EQ(Open(dir.Write("a.csv", "N\n")), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "alive"); }, 10000));
 }
