@@ -26,9 +26,9 @@ using L = LayoutUnits;
 namespace {
 
 // A main window whose message boxes and folder dialogs are recorded instead of shown.
-class MainWindow : public testing::Test {
+class Window : public testing::Test {
 protected:
-    MainWindow()
+    Window()
     {
         kit::SetPromptHandler([this](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
         kit::FileSel::SetTestAnswerer([this](const kit::FileSel::Request& r) -> std::optional<std::string> {
@@ -36,7 +36,7 @@ protected:
             return std::nullopt;
         });
     }
-    ~MainWindow() override
+    ~Window() override
     {
         kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
         kit::FileSel::SetTestAnswerer([](const kit::FileSel::Request& r) -> std::optional<std::string> {
@@ -89,7 +89,7 @@ const std::vector<Placed> kResetPositions = {
 
 } // namespace
 
-TEST_F(MainWindow, IsBuiltWithItsNamesTextsAndDefaults)
+TEST_F(Window, IsBuiltWithItsNamesTextsAndDefaults)
 {
     EXPECT_EQ(w.windowTitle(), "Quarrow 2.1.7");
     EXPECT_EQ(w.versionnumber, 217);
@@ -147,7 +147,7 @@ TEST_F(MainWindow, IsBuiltWithItsNamesTextsAndDefaults)
     EXPECT_EQ(w.resultcount, 0);
 }
 
-TEST_F(MainWindow, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
+TEST_F(Window, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
 {
     const QSize size(LayoutUnits::Horz(564), LayoutUnits::Vert(320));
     EXPECT_EQ(quarrow3::LayoutSize(), size);
@@ -167,7 +167,7 @@ TEST_F(MainWindow, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
     EXPECT_EQ(w.size(), size);
 }
 
-TEST_F(MainWindow, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
+TEST_F(Window, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
 {
     ExpectPlaced(w, kResetPositions, "at the layout size");
     ShowActive();
@@ -178,7 +178,7 @@ TEST_F(MainWindow, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
     EXPECT_EQ(w.searchbutton.geometry().right(), w.width() - LayoutUnits::Horz(188) - 1);
 }
 
-TEST(Layout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
+TEST(WindowLayout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
 {
     Withquarrow3Layout<kit::TopWindow> window;
     SetUpLayout(window);
@@ -205,7 +205,7 @@ TEST(Layout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
     ExpectPlaced(window, layout, "after a resize");
 }
 
-TEST(Layout, TranslationContextBeforeAVerticalTabIsNeverShown)
+TEST(WindowLayout, TranslationContextBeforeAVerticalTabIsNeverShown)
 {
     // A translator that knows one text in one context only.
     class Translator : public QTranslator {
@@ -236,7 +236,7 @@ TEST(Layout, TranslationContextBeforeAVerticalTabIsNeverShown)
     QCoreApplication::removeTranslator(&translator);
 }
 
-TEST_F(MainWindow, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
+TEST_F(Window, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
 {
     const struct {
         const char* name;
@@ -278,7 +278,7 @@ TEST_F(MainWindow, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
     }
 }
 
-TEST_F(MainWindow, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
+TEST_F(Window, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
 {
     TempDir dir;
     const std::string csv = dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,pear\nCid,Apple pie\n");
@@ -306,7 +306,7 @@ TEST_F(MainWindow, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
     QTest::mouseRelease(&w.clearbutton, Qt::LeftButton);
 }
 
-TEST_F(MainWindow, TabVisitsOnlyTheThreeButtons)
+TEST_F(Window, TabVisitsOnlyTheThreeButtons)
 {
     ShowActive();
     w.clearbutton.setFocus();
@@ -328,7 +328,7 @@ TEST_F(MainWindow, TabVisitsOnlyTheThreeButtons)
     }
 }
 
-TEST_F(MainWindow, IconsComeFromTheImageList)
+TEST_F(Window, IconsComeFromTheImageList)
 {
     const QList<QSize> sizes = w.windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
@@ -358,7 +358,7 @@ TEST_F(MainWindow, IconsComeFromTheImageList)
     EXPECT_EQ(icon.pixelColor(16, 16).alpha(), 255);
 }
 
-TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
+TEST(WindowStartup, RunApplicationStoresTheStateTheWindowWasClosedIn)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;
@@ -391,7 +391,7 @@ TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
     }
 }
 
-TEST(Startup, ARefusedSettingsFileLeavesTheWindowCentred)
+TEST(WindowStartup, ARefusedSettingsFileLeavesTheWindowCentred)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;
