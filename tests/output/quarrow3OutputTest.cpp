@@ -1,8 +1,8 @@
 // The output commands of the main window: dialogs, files, messages, clipboard and launches, with a
 // real search filling the grid where the row model matters.
 #include "GridRows.h"
+#include "SearchFixture.h"
 #include "SmallDisk.h"
-#include "app/SearchFixture.h"
 #include "kit/core/FileOut.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Bar.h"
