@@ -58,7 +58,7 @@ void ShowAndSearch(quarrow3& w, const std::string& folder, const char* criteria)
 
 } // namespace
 
-TEST(ResultGrid, AfterConstructionItIsEmptyWithTenLetteredColumnsAndItsOptions)
+TEST(Grid, AfterConstructionItIsEmptyWithTenLetteredColumnsAndItsOptions)
 {
     quarrow3 w;
     ExpectResetShape(w, "after construction");
@@ -78,7 +78,7 @@ TEST(ResultGrid, AfterConstructionItIsEmptyWithTenLetteredColumnsAndItsOptions)
     EXPECT_TRUE(g.IsReady());
 }
 
-TEST(ResultGrid, ColumnLettersRunLikeASpreadsheet)
+TEST(Grid, ColumnLettersRunLikeASpreadsheet)
 {
     const struct {
         int columns;
@@ -106,7 +106,7 @@ TEST(ResultGrid, ColumnLettersRunLikeASpreadsheet)
     }
 }
 
-TEST(ResultGrid, LettersAreRewrittenForTheCurrentColumns)
+TEST(Grid, LettersAreRewrittenForTheCurrentColumns)
 {
     quarrow3 w;
     w.grid.SetHeader(3, "stale");
@@ -119,7 +119,7 @@ TEST(ResultGrid, LettersAreRewrittenForTheCurrentColumns)
     EXPECT_EQ(w.grid.GetColumnCount(), 0);
 }
 
-TEST(ResultGrid, ClearGridUndoesAWideSearch)
+TEST(Grid, ClearGridUndoesAWideSearch)
 {
     TempDir dir;
     dir.Write("wide.csv", "a,b,c,d,e,f,g,h,i,j,k,l\n1,2,3,4,5,6,7,8,9,10,11,12\n");
@@ -149,7 +149,7 @@ TEST(ResultGrid, ClearGridUndoesAWideSearch)
     QTest::mouseRelease(&w.clearbutton, Qt::LeftButton);
 }
 
-TEST(ResultGrid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
+TEST(Grid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
 {
     TempDir dir;
     dir.Write("wide.csv", "a,b,c,d,e,f,g,h,i,j,k,l\nx1,2,3,4,5,6,7,8,9,10,11,12\nx2\nx3\n");
@@ -178,7 +178,7 @@ TEST(ResultGrid, TheEndReportOpensOverAGridThatShowsNothingNewYet)
     EXPECT_EQ(w.grid.model()->columnCount(), 13);
 }
 
-TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
+TEST(Grid, RightClickInsideAShiftRangeCopiesTheWholeRange)
 {
     TempDir dir;
     dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,apple\nCid,apple\n");
@@ -218,7 +218,7 @@ TEST(ResultGrid, RightClickInsideAShiftRangeCopiesTheWholeRange)
 
 // Runs as a test of its own with a short time limit (tests/CMakeLists.txt): a grid that sized its columns
 // one by one, each at a cost in proportion to the columns before it, would take many minutes here.
-TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
+TEST(GridWideTitle, AMillionFieldTitleLineIsSearchedAndShown)
 {
     constexpr int kFields = 1000000;
     TempDir dir;
@@ -242,7 +242,7 @@ TEST(WideTitle, AMillionFieldTitleLineIsSearchedAndShown)
     EXPECT_EQ(w.resultcount, 1);
 }
 
-TEST(ResultGrid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
+TEST(Grid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
 {
     TempDir dir;
     dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");
@@ -287,7 +287,7 @@ TEST(ResultGrid, UnderADarkThemeTextOnTheFixedLightColoursIsDark)
     QApplication::setPalette(saved);
 }
 
-TEST(ResultGrid, ACellTooNarrowForItsTextShowsItAsATip)
+TEST(Grid, ACellTooNarrowForItsTextShowsItAsATip)
 {
     TempDir dir;
     dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\n");

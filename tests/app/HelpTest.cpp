@@ -254,7 +254,7 @@ TEST(HelpWindow, PreparationOfTheHelpText)
         EXPECT_EQ(HelpDialog::PrepareText(c.in), c.out) << c.what;
 }
 
-TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
+TEST(HelpAboutBox, TextPiecesInOrderWithTheWindowPicture)
 {
     quarrow3 w;
     QPixmap picture(128, 128);
@@ -286,7 +286,7 @@ TEST(AboutBox, TextPiecesInOrderWithTheWindowPicture)
     EXPECT_EQ(r.button, "OK");
 }
 
-TEST(AboutBox, OneYearWhileTheFirstYearIsThisYearElseTheRange)
+TEST(HelpAboutBox, OneYearWhileTheFirstYearIsThisYearElseTheRange)
 {
     EXPECT_EQ(AboutYears("2026", 2026), "2026");
     EXPECT_EQ(AboutYears("2026", 2025), "2026"); // a clock set back: no range running backwards

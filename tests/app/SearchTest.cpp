@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "kit/core/CodePage.h"
+#include "kit/core/NativePath.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
 #include "search/FileSearcher.h"
@@ -200,14 +201,33 @@ TEST_F(SearchCommand, CancelIsHeardBetweenFilesThatHoldOnlyTitles)
 {
     for (int i = 0; i < 20; ++i)
         dir.Write(std::to_string(100 + i).append(".csv"), "Name,City\n");
-    // Pressed as soon as the progress window lets events through, before any file is read.
-    QTimer::singleShot(0, &w, [this] {
-        for (kit::Progress* p : w.findChildren<kit::Progress*>())
-            QMetaObject::invokeMethod(p, "reject");
+    // On the window's thread, files without data lines give no cancel test of their own: only the
+    // check between files can hear the press.
+    SearchPool::Shape one;
+    one.workers = 1;
+    SearchPool::SetWindowShape(one);
+    // Pressed once the progress text names a file, so after the walk and before any later file.
+    std::string pressedAt;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* progress = w.findChild<kit::Progress*>();
+        if (!pressedAt.empty() || !progress || !progress->isVisible())
+            return;
+        if (progress->GetText().rfind("Searching:", 0) != 0) {
+            QThread::msleep(kit::Progress::kPumpMs + 10); // so that the next poll lets events in
+            return;
+        }
+        pressedAt = progress->GetText();
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     });
+    user.start(0);
     Search("*");
+    user.stop();
+    SearchPool::SetWindowShape({});
+    ASSERT_FALSE(pressedAt.empty());
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
-    EXPECT_NE(w.currentfile, dir / "119.csv");
+    EXPECT_EQ(pressedAt, "Searching:" + kit::GetFileTitle(w.currentfile));
+    EXPECT_NE(w.currentfile, w.filelist.back());
     EXPECT_EQ(w.recordssearched, 0);
 }
 

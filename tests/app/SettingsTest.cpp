@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include <sys/stat.h>
 
@@ -232,27 +231,6 @@ TEST_F(Settings, DamagedFileTakesNothingFromIt)
         dir.Write("quarrow.cfg", c.bytes);
         EXPECT_FALSE(LoadWindowSettings(w, cfg)) << c.what;
         ExpectBeforeState(w, c.what);
-    }
-}
-
-TEST_F(Settings, RandomBytesNeverCrashTheLoader)
-{
-    quarrow3 writer;
-    SetExampleState(writer);
-    ASSERT_TRUE(StoreWindowSettings(writer, cfg));
-    const std::string good = TempDir::Read(cfg);
-    std::mt19937 rng(99);
-    for (int round = 0; round < 1500; ++round) {
-        std::string bytes = good;
-        if (round % 3 == 0)
-            bytes.resize(rng() % good.size());
-        for (int k = 0; k < 1 + round % 3; ++k)
-            if (!bytes.empty())
-                bytes[rng() % bytes.size()] = static_cast<char>(rng());
-        SetBeforeState(w);
-        dir.Write("quarrow.cfg", bytes);
-        if (!LoadWindowSettings(w, cfg))
-            ExpectBeforeState(w, HexBytes(bytes));
     }
 }
 

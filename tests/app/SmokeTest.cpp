@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Window, BuildsWithTitleAndDropLists)
+TEST(Smoke, BuildsWithTitleAndDropLists)
 {
     quarrow3 w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Quarrow 2.1.7");

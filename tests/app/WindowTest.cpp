@@ -27,9 +27,9 @@ using L = LayoutUnits;
 namespace {
 
 // A main window whose message boxes and folder dialogs are recorded instead of shown.
-class MainWindow : public testing::Test {
+class Window : public testing::Test {
 protected:
-    MainWindow()
+    Window()
     {
         kit::SetPromptHandler([this](const kit::PromptRecord& r) { prompts.push_back(r.qtf); });
         kit::FileSel::SetTestAnswerer([this](const kit::FileSel::Request& r) -> std::optional<std::string> {
@@ -37,7 +37,7 @@ protected:
             return std::nullopt;
         });
     }
-    ~MainWindow() override
+    ~Window() override
     {
         kit::SetPromptHandler([](const kit::PromptRecord& r) { ADD_FAILURE() << "unexpected message box: " << r.qtf; });
         kit::FileSel::SetTestAnswerer([](const kit::FileSel::Request& r) -> std::optional<std::string> {
@@ -90,7 +90,7 @@ const std::vector<Placed> kResetPositions = {
 
 } // namespace
 
-TEST_F(MainWindow, IsBuiltWithItsNamesTextsAndDefaults)
+TEST_F(Window, IsBuiltWithItsNamesTextsAndDefaults)
 {
     EXPECT_EQ(w.windowTitle(), "Quarrow 2.1.7");
     EXPECT_EQ(w.versionnumber, 217);
@@ -148,7 +148,7 @@ TEST_F(MainWindow, IsBuiltWithItsNamesTextsAndDefaults)
     EXPECT_EQ(w.resultcount, 0);
 }
 
-TEST_F(MainWindow, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
+TEST_F(Window, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
 {
     const QSize size(LayoutUnits::Horz(564), LayoutUnits::Vert(320));
     EXPECT_EQ(quarrow3::LayoutSize(), size);
@@ -168,7 +168,7 @@ TEST_F(MainWindow, OpensCentredAtItsLayoutSizeWhichIsAlsoItsSmallest)
     EXPECT_EQ(w.size(), size);
 }
 
-TEST_F(MainWindow, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
+TEST_F(Window, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
 {
     ExpectPlaced(w, kResetPositions, "at the layout size");
     ShowActive();
@@ -179,7 +179,7 @@ TEST_F(MainWindow, ControlsStandWhereTheResetPutsThemAndFollowTheWindow)
     EXPECT_EQ(w.searchbutton.geometry().right(), w.width() - LayoutUnits::Horz(188) - 1);
 }
 
-TEST(Layout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
+TEST(WindowLayout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
 {
     Withquarrow3Layout<kit::TopWindow> window;
     SetUpLayout(window);
@@ -206,7 +206,7 @@ TEST(Layout, ApplyLayoutPlacesEveryControlAtItsLayoutPosition)
     ExpectPlaced(window, layout, "after a resize");
 }
 
-TEST(Layout, TranslationContextBeforeAVerticalTabIsNeverShown)
+TEST(WindowLayout, TranslationContextBeforeAVerticalTabIsNeverShown)
 {
     // A translator that knows one text in one context only.
     class Translator : public QTranslator {
@@ -237,7 +237,7 @@ TEST(Layout, TranslationContextBeforeAVerticalTabIsNeverShown)
     QCoreApplication::removeTranslator(&translator);
 }
 
-TEST_F(MainWindow, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
+TEST_F(Window, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
 {
     const struct {
         const char* name;
@@ -279,7 +279,7 @@ TEST_F(MainWindow, ButtonsActOnThePressAndEnterInTheCriteriaSearches)
     }
 }
 
-TEST_F(MainWindow, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
+TEST_F(Window, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
 {
     TempDir dir;
     const std::string csv = dir.Write("fruit.csv", "Name,Fruit\nAnn,apple\nBob,pear\nCid,Apple pie\n");
@@ -307,7 +307,7 @@ TEST_F(MainWindow, EnterInTheCriteriaRunsTheSearchAndClearGridEmptiesIt)
     QTest::mouseRelease(&w.clearbutton, Qt::LeftButton);
 }
 
-TEST_F(MainWindow, TabVisitsOnlyTheThreeButtons)
+TEST_F(Window, TabVisitsOnlyTheThreeButtons)
 {
     ShowActive();
     w.clearbutton.setFocus();
@@ -329,7 +329,7 @@ TEST_F(MainWindow, TabVisitsOnlyTheThreeButtons)
     }
 }
 
-TEST_F(MainWindow, IconsComeFromTheImageList)
+TEST_F(Window, IconsComeFromTheImageList)
 {
     const QList<QSize> sizes = w.windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
@@ -359,7 +359,7 @@ TEST_F(MainWindow, IconsComeFromTheImageList)
     EXPECT_EQ(icon.pixelColor(16, 16).alpha(), 255);
 }
 
-TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
+TEST(WindowStartup, RunApplicationStoresTheStateTheWindowWasClosedIn)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;
@@ -392,7 +392,7 @@ TEST(Startup, RunApplicationStoresTheStateTheWindowWasClosedIn)
     }
 }
 
-TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
+TEST(WindowStartup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
 {
     const SettingsFileAside aside;
     TempDir dir;
@@ -427,7 +427,7 @@ TEST(Startup, ACloseRequestDuringASearchCancelsItAndEndsTheRunWithoutItsReport)
     EXPECT_TRUE(kit::FileExists(aside.cfg)); // ended as a close does: the settings are stored
 }
 
-TEST(Startup, ARefusedSettingsFileLeavesThePlaceToTheWindowManager)
+TEST(WindowStartup, ARefusedSettingsFileLeavesThePlaceToTheWindowManager)
 {
     const SettingsFileAside aside;
     const std::string& cfg = aside.cfg;

@@ -1,23 +1,25 @@
 # Helpers shared by the end-to-end tests, sourced after the caller has set e2e_name and made its work
 # folder: a private Xvfb display, polling, windows found by title, clicks in layout units, screenshots
-# and their colours, the file dialogs, and the program's end. The processes they start are ended at exit.
+# and their colours, the file dialogs, and the program's end. The processes they start are ended at exit;
+# the work folder goes too, unless the test failed: then it keeps the screenshots and logs.
 # shellcheck shell=bash
 
 xvfb_pid=""
 app_pid=""
 wm_pid=""
+failed=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "$failed" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
     echo "$e2e_name: $*" >&2
-    [ -f "$work/shot.png" ] && cp "$work/shot.png" "./$e2e_name-failure.png" &&
-        echo "$e2e_name: screenshot in $(pwd)/$e2e_name-failure.png" >&2
+    failed=1
+    echo "$e2e_name: screenshots and logs kept in $work" >&2
     exit 1
 }
 # Runs a check until it succeeds or the seconds run out.
@@ -50,6 +52,9 @@ find_window() { # name -> first visible window id
 }
 main_title='Quarrow 2.1.7'
 main_shown() { win=$(find_window "^${main_title//./\\.}\$"); [ -n "$win" ]; }
+# The program's other windows of that title: its progress window and its boxes, oldest first.
+others() { xdotool search --onlyvisible --name "^${main_title//./\\.}\$" 2>/dev/null | grep -vx "$win" | sort -n || true; }
+no_others() { [ -z "$(others)" ]; }
 # Waits for the main window and takes its geometry; the layout is 564 x 320 units.
 wait_main_window() {
     poll 20 main_shown || fail "the main window did not appear: $(cat "$work/app.log")"

@@ -39,7 +39,7 @@ type_criteria_and_search "apple"
 poll 15 has_colour '#EDECB4' || fail "no file row after the search"
 has_colour '#AAB4C8' || fail "no title row after the search"
 [ "$(xdotool getwindowname "$win")" = "Quarrow 2.1.7" ] || fail "title changed"
-cp "$work/shot.png" ./e2e-result.png 2>/dev/null || true
+cp "$work/shot.png" "$work/result.png"
 
 # File > "Save results as a single file", answered in the real save dialog; the saved file is compared
 # byte for byte with what the grid holds.
@@ -55,7 +55,7 @@ cp "$work/shot.png" ./e2e-result.png 2>/dev/null || true
 } >"$work/expected.csv"
 # The scan lists sub-folders first, so more.csv's block comes before fruit.csv's.
 save_results "$work/saved"
-sleep 1.5 # the save keeps its progress window up for a second
+poll 15 no_others || fail "the save's progress window stayed"
 cmp "$work/expected.csv" "$work/saved.csv" || {
     diff <(cat -A "$work/expected.csv") <(cat -A "$work/saved.csv") >&2 || true
     fail "the saved file differs from the grid"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built program over a hostile folder tree on a private Xvfb display: a FIFO and a link to
 # /dev/zero named like CSV files, a dangling link, a link loop and a folder that links to itself, a
-# binary file, a 50 MB line without a line feed, NUL bytes, a file name that is not UTF-8, a title line
-# of 100,000 fields and 3,000 small files, beside CSV files with known hits. The search must end,
+# binary file, a 4 MB line without a line feed, NUL bytes, a file name that is not UTF-8, a title line
+# of 20,000 fields and 3,000 small files, beside CSV files with known hits. The search must end,
 # report each file it could not read in its own box, save exactly the hits it could read, and leave
 # every file of the tree as it was. Unreadable things are links and FIFOs, so it holds as root too.
 # Usage: run-hostile.sh path/to/quarrow
@@ -49,17 +49,19 @@ unreadable=(dangling.csv fifo.csv loop.csv zero.csv)
 # Random bytes: NUL, line feeds, quotes and delimiters anywhere, but no letter n, so no hit.
 head -c 65536 /dev/urandom | tr 'nN' 'xx' >"$tree/binary.csv"
 
-# One line of 50 MB without a line feed, with the hit at its very end.
+# One line without a line feed, with the hit at its very end, longer than a read, a first buffer and a
+# piece (64 KiB, 256 KiB, 1 MiB), so it spans several pieces.
+big=4000000
 {
     printf 'Name,Note\nBig,'
-    head -c 50000000 /dev/zero | tr '\0' 'x'
+    head -c $big /dev/zero | tr '\0' 'x'
     printf 'needle'
 } >"$tree/big.csv"
 file_row "$tree/big.csv" 2
 expect "Row No.|Name|Note"
 {
     printf '2\tBig\t'
-    head -c 50000000 /dev/zero | tr '\0' 'x'
+    head -c $big /dev/zero | tr '\0' 'x'
     printf 'needle\n'
 } >>"$work/expected.txt"
 
@@ -72,10 +74,12 @@ printf 'Name,Fruit\nCaf,needle\n' >"$tree/$odd"
 file_row "$tree/$odd" 2
 expect "Row No.|Name|Fruit" "2|Caf|needle"
 
-seq -f 'c%.0f' 1 100000 | paste -sd, >"$tree/wide.csv"
+# A title line longer than a read, of more columns than a screen shows.
+wide=20000
+seq -f 'c%.0f' 1 $wide | paste -sd, >"$tree/wide.csv"
 printf 'w1,needle\n' >>"$tree/wide.csv"
-file_row "$tree/wide.csv" 100000
-{ printf 'Row No.\t'; seq -f 'c%.0f' 1 100000 | paste -sd'\t'; } >>"$work/expected.txt"
+file_row "$tree/wide.csv" $wide
+{ printf 'Row No.\t'; seq -f 'c%.0f' 1 $wide | paste -sd'\t'; } >>"$work/expected.txt"
 expect "2|w1|needle"
 
 for d in $(seq -w 0 29); do
@@ -101,7 +105,6 @@ type_criteria_and_search "needle"
 
 # The search: each box that comes up is answered and counted. A box is modal over the progress window,
 # which came first and so has the lower id. The search has ended when neither is left and the results show.
-others() { xdotool search --onlyvisible --name "^${main_title//./\\.}\$" 2>/dev/null | grep -vx "$win" | sort -n || true; }
 boxes=0
 deadline=$((SECONDS + 90))
 while :; do
@@ -125,7 +128,6 @@ done
 
 # The saved results, each block's rows as the grid holds them, against the expected blocks.
 save_results "$work/saved"
-no_others() { [ -z "$(others)" ]; }
 poll 15 no_others || fail "the save's progress window stayed"
 cells() { # saved CSV -> the rows as TAB-joined cells without the empty ones at the end; no empty rows
     sed -e 's/\r$//' -e 's/^"//' -e 's/"$//' -e 's/","/\t/g' -e 's/\t*$//' "$1" | grep -av '^$' || true

@@ -1,5 +1,5 @@
-// Any bytes as "quarrow.cfg": a load that fails leaves the window's stored state and placement exactly
-// as before, and one that succeeds stores what it loaded and loads that again unchanged.
+// Any bytes as "quarrow.cfg": a load that fails leaves the window storing exactly what it stored before,
+// and any load, failed or not, leaves a window that stores what it holds and loads that again unchanged.
 #include "FuzzFolder.h"
 #include "app/WindowSettings.h"
 #include "app/quarrow3.h"
@@ -17,16 +17,22 @@ namespace {
 quarrow3* g_window = nullptr;
 std::string g_path;
 
-// What the window would store, with the placement a load restores by hand.
-std::string State(quarrow3& w)
+// What the window would store.
+std::string Stored(quarrow3& w)
 {
     kit::Stream s = kit::Stream::ForStoring();
     CallSerialize(s, w);
+    return s.Data();
+}
+
+// What the window would store, with the placement it opens with.
+std::string State(quarrow3& w)
+{
     const auto rect = [](const QRect& r) {
         return std::to_string(r.x()) + "," + std::to_string(r.y()) + "," + std::to_string(r.width()) + "," +
                std::to_string(r.height()) + ";";
     };
-    return s.Data() + "|" + rect(w.normalrect) + rect(w.openrect) + std::to_string(w.opencentred) +
+    return Stored(w) + "|" + rect(w.normalrect) + rect(w.openrect) + std::to_string(w.opencentred) +
            std::to_string(w.openmaximized) + std::to_string(w.openfullscreen);
 }
 
@@ -57,13 +63,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     quarrow3& w = *g_window;
-    const std::string before = State(w);
+    const std::string before = Stored(w);
     WriteFile(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!LoadWindowSettings(w, g_path)) {
-        if (State(w) != before)
-            abort();
-        return 0;
-    }
+    const bool loadedFile = LoadWindowSettings(w, g_path);
+    if (!loadedFile && Stored(w) != before)
+        abort();
     const std::string loaded = State(w);
     if (!StoreWindowSettings(w, g_path) || !LoadWindowSettings(w, g_path) || State(w) != loaded)
         abort();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while over its seeds: run-fuzz.sh TARGET SEEDS WORKDIR SECONDS [libFuzzer options].
+# libFuzzer first runs every seed once, however short the time, then mutates them until it is up.
 # New inputs go to WORKDIR/corpus, never into the seeds; a finding is saved in WORKDIR and fails the run.
 set -euo pipefail
 target=$1 seeds=$2 work=$3 seconds=$4

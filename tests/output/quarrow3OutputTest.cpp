@@ -1,8 +1,8 @@
 // The output commands of the main window: dialogs, files, messages, clipboard and launches, with a
 // real search filling the grid where the row model matters.
 #include "GridRows.h"
+#include "SearchFixture.h"
 #include "SmallDisk.h"
-#include "app/SearchFixture.h"
 #include "kit/core/FileOut.h"
 #include "kit/core/Qtf.h"
 #include "kit/gui/Bar.h"
@@ -21,9 +21,9 @@ namespace {
 using Request = kit::FileSel::Request;
 using Answer = std::optional<std::string>;
 
-class OutputCommands : public SearchFixture {
+class quarrow3Output : public SearchFixture {
 protected:
-    ~OutputCommands() override
+    ~quarrow3Output() override
     {
         kit::FileSel::SetTestAnswerer([](const Request& r) -> Answer {
             ADD_FAILURE() << "unexpected dialog: " << r.title;
@@ -59,7 +59,7 @@ protected:
     std::vector<std::string> clipboard;
 };
 
-TEST_F(OutputCommands, SaveAsWritesTheGridAndProposesThePreviousExportNextTime)
+TEST_F(quarrow3Output, SaveAsWritesTheGridAndProposesThePreviousExportNextTime)
 {
     const std::string source = dir.Write("in/people.csv", "Name,City\nJohn,\"Pa\"\"ris\"\n");
     Search("*");
@@ -88,7 +88,7 @@ TEST_F(OutputCommands, SaveAsWritesTheGridAndProposesThePreviousExportNextTime)
     EXPECT_TRUE(prompts.empty());
 }
 
-TEST_F(OutputCommands, SaveAsAsksAgainBeforeTheForcedNameReplacesAFile)
+TEST_F(quarrow3Output, SaveAsAsksAgainBeforeTheForcedNameReplacesAFile)
 {
     w.grid.SetRow(0, std::vector<std::string_view>{"x"});
     const std::string kept = dir.Write("keep.csv", "precious");
@@ -105,7 +105,7 @@ TEST_F(OutputCommands, SaveAsAsksAgainBeforeTheForcedNameReplacesAFile)
     EXPECT_TRUE(prompts.empty());
 }
 
-TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhole)
+TEST_F(quarrow3Output, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhole)
 {
     SmallDisk disk;
     SKIP_UNLESS_MOUNTED(disk);
@@ -133,7 +133,7 @@ TEST_F(OutputCommands, AFailedSaveIsReportedNamingTheFileAndLeavesTheOldFileWhol
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 3);
 }
 
-TEST_F(OutputCommands, ASaveOverAFileWithTwoNamesReachesBoth)
+TEST_F(quarrow3Output, ASaveOverAFileWithTwoNamesReachesBoth)
 {
     w.grid.SetRow(0, std::vector<std::string_view>{"x"});
     const std::string file = dir.Write("r.csv", "old");
@@ -146,7 +146,7 @@ TEST_F(OutputCommands, ASaveOverAFileWithTwoNamesReachesBoth)
     EXPECT_TRUE(prompts.empty());
 }
 
-TEST_F(OutputCommands, ExportWritesOneFilePerBlockIntoSearchResults)
+TEST_F(quarrow3Output, ExportWritesOneFilePerBlockIntoSearchResults)
 {
     dir.Write("src/A/people.csv", "Name\nAnn\n");
     dir.Write("src/B/people.csv", "Name;Age\nBob;40\n");
@@ -186,7 +186,7 @@ TEST_F(OutputCommands, ExportWritesOneFilePerBlockIntoSearchResults)
     EXPECT_EQ(prompts[0].qtf, kit::DeQtf("Saved results to " + folder));
 }
 
-TEST_F(OutputCommands, AnExportThatCouldNotWriteSaysWhich)
+TEST_F(quarrow3Output, AnExportThatCouldNotWriteSaysWhich)
 {
     w.grid.SetRow(0, std::vector<std::string_view>{"found in: /d/a.csv", " "});
     w.grid.SetRow(1, std::vector<std::string_view>{"Row No.", "N"});
@@ -215,7 +215,7 @@ TEST_F(OutputCommands, AnExportThatCouldNotWriteSaysWhich)
     EXPECT_EQ(prompts[0].qtf.find("result-b"), std::string::npos);
 }
 
-TEST_F(OutputCommands, AnExportFollowsNoLinkAndWritesNothingOutsideTheChosenFolder)
+TEST_F(quarrow3Output, AnExportFollowsNoLinkAndWritesNothingOutsideTheChosenFolder)
 {
     const std::string source = dir.Write("src/b.csv", "N\nsource\n");
     dir.Write("src/a.csv", "N\n1\n");
@@ -251,7 +251,7 @@ TEST_F(OutputCommands, AnExportFollowsNoLinkAndWritesNothingOutsideTheChosenFold
                                   + kit::DeQtf(std::string(kit::FileOut::kLinkRefused)) + "&[* No results were saved.]");
 }
 
-TEST_F(OutputCommands, TheGridMenuCopiesThroughTheClipboard)
+TEST_F(quarrow3Output, TheGridMenuCopiesThroughTheClipboard)
 {
     const std::vector<Cells> rows = {{"found in: /d/a.csv", " ", " "}, {"Row No.", "Name", "City"},
                                      {"2", "J\xc3\xb6rg", "a\tb"}, {"3", "say \"x\"", ""}, {}};
@@ -298,7 +298,7 @@ TEST_F(OutputCommands, TheGridMenuCopiesThroughTheClipboard)
     EXPECT_TRUE(prompts.empty());
 }
 
-TEST_F(OutputCommands, CopyCurrentRowOnTheFirstTitleRowSaysNoData)
+TEST_F(quarrow3Output, CopyCurrentRowOnTheFirstTitleRowSaysNoData)
 {
     w.grid.SetRow(0, std::vector<std::string_view>{"found in: /d/a.csv", " "});
     w.grid.SetRow(1, std::vector<std::string_view>{"Row No.", "N"});
@@ -315,7 +315,7 @@ TEST_F(OutputCommands, CopyCurrentRowOnTheFirstTitleRowSaysNoData)
     EXPECT_EQ(prompts[0].qtf, "No Data");
 }
 
-TEST_F(OutputCommands, ADoubleClickOpensTheSourceFileOrSaysWhyItCannot)
+TEST_F(quarrow3Output, ADoubleClickOpensTheSourceFileOrSaysWhyItCannot)
 {
     const std::string kept = dir.Write("a b/kept.csv", "N\n1\n");
     const std::string gone = dir.Write("gone.csv", "N\n2\n");

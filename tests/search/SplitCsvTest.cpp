@@ -53,7 +53,7 @@ TEST(SplitCsv, ReusedBuffersGiveTheSameFields)
     EXPECT_EQ(fields[1], "y");
 }
 
-TEST(CsvDelimiter, PicksTheSeparatorOfTheFirstLine)
+TEST(SplitCsvDelimiter, PicksTheSeparatorOfTheFirstLine)
 {
     struct Case {
         std::string line;
@@ -76,7 +76,7 @@ TEST(CsvDelimiter, PicksTheSeparatorOfTheFirstLine)
         EXPECT_EQ(CsvDelimiter(c.line), c.delim) << "line: " << c.line;
 }
 
-TEST(RowText, QuotesEveryFieldAndRoundTripsThroughSplitCsv)
+TEST(SplitCsvRowText, QuotesEveryFieldAndRoundTripsThroughSplitCsv)
 {
     const Fields cases[] = {
         {"a", "b"},

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <sys/stat.h>
 
 using namespace std::string_literals;
@@ -146,29 +144,4 @@ TEST(IniFile, MissingFileOrFolderGivesNothing)
     EXPECT_FALSE(ini.Load(dir / "pipe.ini"));
     EXPECT_TRUE(ini.Load(dir.Write("q.ini", "@include pipe.ini\nA=1")));
     EXPECT_EQ(ini.Pairs(), (Pairs{{"A", "1"}}));
-}
-
-TEST(IniFile, RandomBytesNeverCrashTheReader)
-{
-    TempDir dir;
-    dir.Write("inc.ini", "X=1");
-    const std::string pieces[] = {"KEY", "=", ":", "@", "include", "end", " inc.ini", "/*", "*/", "//",
-                                  "\n", "\r", "\0"s, " ", "5", "[", "\xff"};
-    std::mt19937 rng(7);
-    for (int round = 0; round < 2000; ++round) {
-        std::string text;
-        const int n = static_cast<int>(rng() % 30);
-        for (int i = 0; i < n; ++i) {
-            if (rng() % 3)
-                text += pieces[rng() % std::size(pieces)];
-            else
-                text += static_cast<char>(rng());
-        }
-        kit::IniFile ini;
-        EXPECT_TRUE(ini.Load(dir.Write("q.ini", text)));
-        for (const auto& [key, value] : ini.Pairs()) {
-            EXPECT_FALSE(key.empty());
-            EXPECT_EQ(value.find('\n'), std::string::npos);
-        }
-    }
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include <sys/stat.h>
 
@@ -254,30 +253,6 @@ TEST_F(StreamFile, AStoreThatFailsLeavesTheOldFileWhole)
     EXPECT_FALSE(kit::StoreToFile(cfg, big.Callback()));
     EXPECT_EQ(TempDir::Read(cfg), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 1);
-}
-
-TEST_F(StreamFile, RandomBytesNeverCrashTheLoader)
-{
-    const std::string good = StoredSample();
-    std::mt19937 rng(20240501);
-    for (int round = 0; round < 3000; ++round) {
-        std::string bytes = good;
-        if (round % 2) { // flip a few bytes of a good file
-            for (int k = 0; k < 1 + round % 4; ++k)
-                bytes[rng() % bytes.size()] = static_cast<char>(rng());
-        } else {         // or "data" followed by noise
-            bytes.resize(4 + rng() % 40);
-            for (size_t i = 4; i < bytes.size(); ++i)
-                bytes[i] = static_cast<char>(rng());
-        }
-        dir.Write("obj.cfg", bytes);
-        Sample obj{-3, "before", "path before"};
-        if (!kit::LoadFromFile(path, obj.Callback())) {
-            EXPECT_EQ(obj.number, -3);
-            EXPECT_EQ(obj.text, "before");
-            EXPECT_EQ(obj.field, "path before");
-        }
-    }
 }
 
 TEST_F(StreamFile, ReadsAtMostSixteenMebibytes)

@@ -350,7 +350,7 @@ TEST(GridCtrl, CtrlCCopiesTheSelectedRowsAsTabText)
     EXPECT_EQ(copied, std::vector<std::string>{"1\tx\ty\r\n2\ta\tb\t\xc3\xa9"});
 }
 
-TEST(GridDelegate, ElidesInTheMiddleKeepingTheFileName)
+TEST(GridCtrlDelegate, ElidesInTheMiddleKeepingTheFileName)
 {
     const QFontMetrics fm(QApplication::font());
     const QString path = "found in: /home/someone/projects/customers/2024/exports/people-of-leeds.csv";
@@ -378,7 +378,7 @@ TEST(GridDelegate, ElidesInTheMiddleKeepingTheFileName)
     EXPECT_TRUE(tiny.contains(QChar(0x2026)));
 }
 
-TEST(GridDelegate, AFirstCellCutShortRunsOnAcrossTheBlankCellsOfItsRow)
+TEST(GridCtrlDelegate, AFirstCellCutShortRunsOnAcrossTheBlankCellsOfItsRow)
 {
     // The columns in which the row shows dark pixels of text, and where the rightmost one is.
     const auto inked = [](kit::GridCtrl& grid, int& end) {

@@ -15,10 +15,10 @@
 namespace {
 
 // The real opener's road, with a stand-in for xdg-open that writes down what it was given.
-class FileOpener : public testing::Test {
+class Launch : public testing::Test {
 protected:
-    FileOpener() { kit::SetLaunchHandler(nullptr); }
-    ~FileOpener() override
+    Launch() { kit::SetLaunchHandler(nullptr); }
+    ~Launch() override
     {
         kit::SetFileOpener("xdg-open");
         kit::SetLaunchHandler([](std::string_view, std::string_view target) {
@@ -45,7 +45,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(FileOpener, TheOpenerGetsThePathsOwnBytes)
+TEST_F(Launch, TheOpenerGetsThePathsOwnBytes)
 {
     UseOpener("printf '%s' \"$1\" > \"$(dirname \"$0\")/arg\"; touch \"$(dirname \"$0\")/done\"\n");
     const std::string file = dir.Write("caf\xe9 100%.csv", "N\n"); // a Latin-1 name, not UTF-8
@@ -56,7 +56,7 @@ TEST_F(FileOpener, TheOpenerGetsThePathsOwnBytes)
     EXPECT_EQ(kit::LocalFileUrl("/d/caf\xe9 100%.csv"), "file:///d/caf%E9%20100%25.csv");
 }
 
-TEST_F(FileOpener, AFailureComesWithItsReason)
+TEST_F(Launch, AFailureComesWithItsReason)
 {
     const std::string file = dir.Write("a.csv", "N\n");
     UseOpener("echo 'xdg-open: no method available for opening this' >&2; exit 3\n");
@@ -69,7 +69,7 @@ TEST_F(FileOpener, AFailureComesWithItsReason)
     EXPECT_EQ(Open(dir.path()), std::strerror(EISDIR));
 }
 
-TEST_F(FileOpener, AnOpenerEndedWithTheProgramReportsNothing)
+TEST_F(Launch, AnOpenerEndedWithTheProgramReportsNothing)
 {
     // An opener that waits on the application it started, as xdg-open does without a desktop.
     UseOpener("touch \"$(dirname \"$0\")/started\"; exec sleep 30\n");
@@ -81,11 +81,12 @@ TEST_F(FileOpener, AnOpenerEndedWithTheProgramReportsNothing)
     EXPECT_EQ(failure, std::nullopt);
 }
 
-TEST_F(FileOpener, AnApplicationOutlivingItsOpenerMayStillWriteErrors)
+TEST_F(Launch, AnApplicationOutlivingItsOpenerMayStillWriteErrors)
 {
     // The application inherits the opener's error output; writing to it after the opener is gone
-    // must not kill it with a broken pipe.
-    UseOpener("d=$(dirname \"$0\"); (sleep 1; echo late >&2; touch \"$d/alive\") & touch \"$d/done\"\n");
+    // must not kill it with a broken pipe. It writes once the program has reaped the opener.
+    UseOpener("d=$(dirname \"$0\"); (while kill -0 $$ 2>/dev/null; do sleep 0.01; done; echo late >&2;"
+              " touch \"$d/alive\") & touch \"$d/done\"\n");
     EXPECT_EQ(Open(dir.Write("a.csv", "N\n")), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "alive"); }, 10000));
 }
