@@ -6,6 +6,7 @@
 #include "kit/gui/FileSel.h"
 #include "kit/gui/GridCtrl.h"
 #include "resources/quarrow3Layout.h"
+#include "search/SearchPlan.h"
 
 #include <cstdint>
 #include <functional>
@@ -101,4 +102,9 @@ public:
     std::string buildid;
     std::string version;
     kit::GridCtrl grid;
+
+private:
+    // Steps of the search
+    std::string SearchRefusal(const std::string& folder, const std::string& criteriatext, LookupKind lookup) const;
+    SearchPlan SearchPlanFor(const std::string& criteriatext, LookupKind lookup) const;
 };

@@ -1,5 +1,7 @@
 #include "app/quarrow3.h"
 
+#include "app/SearchReport.h"
+
 #include "kit/core/CodePage.h"
 #include "kit/core/FileIn.h"
 #include "kit/core/NativePath.h"
@@ -93,6 +95,99 @@ void quarrow3::CollectCsvFiles(const std::string& folder)
     MakeScan(*this).CollectCsvFiles(folder);
 }
 
+namespace {
+
+// The files of one search, taken from the pool strictly in list order, and everything a person sees
+// of them: the progress, the status count, the "Unable to open" box and the result blocks.
+class FileLoop {
+public:
+    FileLoop(quarrow3& w, kit::Progress& progress, SearchPool& pool, const std::string& criteriatext)
+        : w_(w), progress_(progress), pool_(pool),
+          statushead_("Searching for \"" + criteriatext + "\" using " + w.lookupdroplist.GetValueText() + " (match "
+                      + w.finddroplist.GetValueText() + ") - Found ")
+    {
+    }
+
+    // Runs over the list; stops early, with cancelled set, after a Cancel.
+    void Run(const std::vector<size_t>& entries)
+    {
+        const int n = static_cast<int>(w_.filelist.size());
+        for (size_t file = 0; file < entries.size() && !w_.cancelled; ++file) {
+            const int i = static_cast<int>(entries[file]);
+            w_.currentfile = w_.filelist[entries[file]];
+            progress_.Set(i, n);
+            progress_.SetText("Searching:" + kit::GetFileTitle(w_.currentfile));
+            // Heard between files too, so that files without data lines do not keep the search going.
+            if (progress_.Poll()) {
+                w_.cancelled = true;
+                break;
+            }
+            SearchFile(file);
+        }
+        // Entries that are not searched are still visited: a whole run leaves the list's last one.
+        if (!w_.cancelled && !w_.filelist.empty())
+            w_.currentfile = w_.filelist.back();
+    }
+
+private:
+    void SearchFile(size_t file)
+    {
+        int64_t lineoffset = 0;
+        bool head = true, last = false;
+        for (size_t piece = 0; !last; ++piece) {
+            const int64_t before = w_.resultcount;
+            const auto wait = [&]() { return !(w_.cancelled || progress_.Canceled()); };
+            const auto poll = [&](int64_t hits) {
+                ShowCount(before + hits);
+                return wait();
+            };
+            FileResult& result = pool_.Take(file, piece, poll, wait, last);
+            if (!result.opened) {
+                if (piece == 0)
+                    kit::Exclamation("Unable to open [* " + kit::DeQtf(w_.currentfile));
+                return;
+            }
+            if (piece == 0)
+                titles_.swap(result.titles);
+            w_.recordssearched += result.records;
+            w_.resultcount = before + result.hits;
+            if (w_.resultcount > w_.maxresults)
+                w_.limithit = true;
+            // Rows past the result limit are counted, not shown.
+            const size_t count = static_cast<size_t>(std::clamp<int64_t>(
+                int64_t{w_.maxresults} - before, 0, static_cast<int64_t>(result.rows.GetRowCount())));
+            if (count > 0) {
+                WriteBlock(w_.grid, w_.currentfile, titles_, result, lineoffset, count, head, nextrow_);
+                head = false;
+            }
+            lineoffset += result.records;
+            if (result.stopped) {
+                w_.cancelled = true;
+                return;
+            }
+        }
+    }
+
+    void ShowCount(int64_t count)
+    {
+        w_.resultcount = count;
+        if (statuscount_ != count) { // the text changes only with the count
+            statuscount_ = count;
+            w_.status_label.SetText(statushead_ + std::to_string(count) + " matches.");
+        }
+    }
+
+    quarrow3& w_;
+    kit::Progress& progress_;
+    SearchPool& pool_;
+    const std::string statushead_;
+    int64_t statuscount_ = -1;
+    int nextrow_ = 0;
+    std::vector<std::string> titles_;
+};
+
+} // namespace
+
 void quarrow3::Search()
 {
     ClearGrid();
@@ -103,22 +198,11 @@ void quarrow3::Search()
     cancelled = false;
 
     const std::string folder = basepathedit.GetText();
-    if (!kit::DirectoryExists(kit::NativePath(folder))) {
-        grid.Ready(true);
-        kit::PromptOK("Choose a search folder");
-        return;
-    }
     const std::string criteriatext = kit::TrimBoth(criteria.GetText());
-    if (criteriatext.empty()) {
-        grid.Ready(true);
-        kit::PromptOK("Enter search criteria");
-        return;
-    }
     const LookupKind lookup = LookupKindOfKey(lookupdroplist.GetKey());
-    if (kit::Contains(criteriatext, "==") && ComparesSoundCodes(lookup)) {
+    if (const std::string refusal = SearchRefusal(folder, criteriatext, lookup); !refusal.empty()) {
         grid.Ready(true);
-        kit::PromptOK(lookup == LookupKind::Soundex ? "Cannot specify columns for Soundex searches"
-                                                    : "Cannot specify columns for Metaphone searches");
+        kit::PromptOK(refusal);
         return;
     }
 
@@ -135,82 +219,18 @@ void quarrow3::Search()
 
     // The criteria field cannot change while the window-modal progress is up, so the plan, the
     // prepared lookup and the status text's fixed parts are made once for the whole search.
-    SearchPlan plan;
-    plan.criteria = kit::ToLower(criteriatext);
-    plan.lookup = lookup;
-    plan.mode = MatchModeOfKey(finddroplist.GetKey());
-    plan.codelength = codelength;
-    plan.systemCharset = usesystemcharset;
-    std::vector<std::string> csvfiles;
-    for (const std::string& file : filelist)
-        if (kit::ToLower(kit::GetFileExt(file)) == ".csv")
-            csvfiles.push_back(kit::NativePath(file));
+    std::vector<size_t> entries;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < filelist.size(); ++i)
+        if (kit::ToLower(kit::GetFileExt(filelist[i])) == ".csv") {
+            entries.push_back(i);
+            paths.push_back(kit::NativePath(filelist[i]));
+        }
     // Workers read and match the files ahead; everything a person sees happens here, in file order.
-    SearchPool pool(plan, std::move(csvfiles), maxresults, SearchPool::WindowShape());
+    SearchPool pool(SearchPlanFor(criteriatext, lookup), std::move(paths), maxresults, SearchPool::WindowShape());
     terms = pool.Terms();
-    const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
-        + " (match " + finddroplist.GetValueText() + ") - Found ";
-    int64_t statuscount = -1;
-
-    const int n = static_cast<int>(filelist.size());
     resultcount = 0;
-    int nextrow = 0;
-    size_t csvindex = 0;
-    std::vector<std::string> titles;
-
-    for (int i = 0; i < n && !cancelled; ++i) {
-        currentfile = filelist[static_cast<size_t>(i)];
-        if (kit::ToLower(kit::GetFileExt(currentfile)) != ".csv")
-            continue;
-        progress.Set(i, n);
-        progress.SetText("Searching:" + kit::GetFileTitle(currentfile));
-        // A Cancel is heard between files too, so that files without data lines do not keep the
-        // search going.
-        if (progress.Poll()) {
-            cancelled = true;
-            break;
-        }
-
-        const size_t file = csvindex++;
-        int64_t lineoffset = 0;
-        bool head = true, last = false;
-        for (size_t piece = 0; !last; ++piece) {
-            const int64_t before = resultcount;
-            const auto wait = [&]() { return !(cancelled || progress.Canceled()); };
-            const auto poll = [&](int64_t hits) {
-                resultcount = before + hits;
-                if (statuscount != resultcount) { // the text changes only with the count
-                    statuscount = resultcount;
-                    status_label.SetText(statushead + std::to_string(resultcount) + " matches.");
-                }
-                return wait();
-            };
-            FileResult& result = pool.Take(file, piece, poll, wait, last);
-            if (!result.opened) {
-                if (piece == 0)
-                    kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile));
-                break;
-            }
-            if (piece == 0)
-                titles.swap(result.titles);
-            recordssearched += result.records;
-            resultcount = before + result.hits;
-            if (resultcount > maxresults)
-                limithit = true;
-            // Rows past the result limit are counted, not shown.
-            const size_t count = static_cast<size_t>(std::clamp<int64_t>(
-                int64_t{maxresults} - before, 0, static_cast<int64_t>(result.rows.GetRowCount())));
-            if (count > 0) {
-                WriteBlock(grid, currentfile, titles, result, lineoffset, count, head, nextrow);
-                head = false;
-            }
-            lineoffset += result.records;
-            if (result.stopped) {
-                cancelled = true;
-                break;
-            }
-        }
-    }
+    FileLoop(*this, progress, pool, criteriatext).Run(entries);
     // Nothing more is taken: no worker reads on while the report waits for the user.
     pool.Cancel();
 
@@ -220,30 +240,35 @@ void quarrow3::Search()
     SetColumnLetters();
     grid.Refresh();
 
-    std::string report;
-    if (limithit) {
-        limithit = false;
-        report = "[* Your search is too wide.] &";
-        auto num = [](int64_t v) { return std::to_string(v); };
-        if (maxdepth < depthfound)
-            report += "Maximum scan depth allowed " + num(maxdepth) + " ([* [@6 found >=" + num(depthfound) + "]] )&"
-                + "[* Some folders were not scanned.]&&";
-        if (maxfiles < filesfound)
-            report += "Maximum files allowed " + num(maxfiles) + " ([* [@6 found >=" + num(filesfound) + "]] )&"
-                + "[* Some files were not searched.]&&";
-        if (maxfolders < foldersfound)
-            report += "Maximum folders allowed " + num(maxfolders) + " ([* [@6 found >=" + num(foldersfound)
-                + "]] )&&&" + "[* Some folders were not scanned.] &&";
-        if (resultcount > maxresults)
-            report += "Maximum results allowed " + num(maxresults) + " ([* [@6 found >=" + num(resultcount)
-                + "]] )&&&" + "[* Some results are not shown.] Try to narrow your search.&&";
-    }
-    if (cancelled) {
-        cancelled = false;
-        report = "Search canceled by user &&[* Results are incomplete!] &&";
-    }
+    const std::string report = SearchReport({maxdepth, depthfound, maxfiles, filesfound, maxfolders, foldersfound,
+                                             maxresults, resultcount, limithit, cancelled});
+    limithit = cancelled = false;
     if (!report.empty() && !CloseRequested()) // a close request cancelled the search: the program ends
         kit::PromptOK(report);
     grid.Ready(true);
     progress.Close();
+}
+
+// The box that refuses a search before it starts, or an empty text.
+std::string quarrow3::SearchRefusal(const std::string& folder, const std::string& criteriatext, LookupKind lookup) const
+{
+    if (!kit::DirectoryExists(kit::NativePath(folder)))
+        return "Choose a search folder";
+    if (criteriatext.empty())
+        return "Enter search criteria";
+    if (kit::Contains(criteriatext, "==") && ComparesSoundCodes(lookup))
+        return lookup == LookupKind::Soundex ? "Cannot specify columns for Soundex searches"
+                                             : "Cannot specify columns for Metaphone searches";
+    return {};
+}
+
+SearchPlan quarrow3::SearchPlanFor(const std::string& criteriatext, LookupKind lookup) const
+{
+    SearchPlan plan;
+    plan.criteria = kit::ToLower(criteriatext);
+    plan.lookup = lookup;
+    plan.mode = MatchModeOfKey(finddroplist.GetKey());
+    plan.codelength = codelength;
+    plan.systemCharset = usesystemcharset;
+    return plan;
 }
