@@ -5,6 +5,7 @@
 #include "kit/gui/FileSel.h"
 #include "kit/gui/GridCtrl.h"
 #include "resources/quarrow3Layout.h"
+#include "search/SearchPool.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,4 +101,6 @@ public:
     std::string buildid;
     std::string version;
     kit::GridCtrl grid;
+    // How the search spreads over worker threads; tests set another.
+    SearchPool::Shape searchshape;
 };

@@ -12,6 +12,7 @@
 #include "search/SplitCsv.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -138,7 +139,7 @@ void quarrow3::Search()
         if (kit::ToLower(kit::GetFileExt(file)) == ".csv")
             csvfiles.push_back(kit::NativePath(file));
     // Workers read and match the files ahead; everything a person sees happens here, in file order.
-    SearchPool pool(plan, std::move(csvfiles), maxresults, SearchPool::WindowShape());
+    SearchPool pool(plan, std::move(csvfiles), maxresults, searchshape);
     terms = pool.Terms();
     const std::string statushead = "Searching for \"" + criteriatext + "\" using " + lookupdroplist.GetValueText()
         + " (match " + finddroplist.GetValueText() + ") - Found ";
@@ -197,13 +198,19 @@ void quarrow3::Search()
                 head = false;
             }
             lineoffset += result.records;
+            if (result.error != 0) { // a read that failed: the lines before it are shown, no more
+                kit::Exclamation("Unable to open [* " + kit::DeQtf(currentfile) + "]&"
+                                 + kit::DeQtf(std::strerror(result.error)));
+                break;
+            }
             if (result.stopped) {
                 cancelled = true;
                 break;
             }
         }
     }
-    // Nothing more is taken: no worker reads on while the report waits for the user.
+    // Nothing more is taken: no worker reads on while the report waits for the user, and none is
+    // waited for, so a worker caught in a read that blocks cannot hold the window.
     pool.Cancel();
 
     status_label.SetText("Searched " + std::to_string(recordssearched) + " records, for \"" + criteriatext

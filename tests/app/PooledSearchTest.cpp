@@ -8,19 +8,10 @@
 
 
 #include <chrono>
-#include <filesystem>
 #include <random>
 #include <thread>
 
 namespace {
-
-int ThreadsOfThisProcess()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
 
 // What a person saw of one search.
 struct Seen {
@@ -33,11 +24,7 @@ struct Seen {
 
 class PooledSearch : public SearchFixture {
 protected:
-    ~PooledSearch() override
-    {
-        SearchPool::SetWindowShape({});
-        kit::Progress::CancelAfterTests(0);
-    }
+    ~PooledSearch() override { kit::Progress::CancelAfterTests(0); }
 
     std::string ProgressText() const
     {
@@ -49,10 +36,8 @@ protected:
     Seen Run(const std::string& criteria, int lookup, int workers, uint64_t pieceBytes, int cancelAfter = 0,
              const std::string& folder = "")
     {
-        SearchPool::Shape shape;
-        shape.workers = workers;
-        shape.pieceBytes = pieceBytes;
-        SearchPool::SetWindowShape(shape);
+        w.searchshape.workers = workers;
+        w.searchshape.pieceBytes = pieceBytes;
         Seen seen;
         kit::SetPromptHandler([&](const kit::PromptRecord& r) {
             seen.boxes.push_back(r.qtf + " | rows " + std::to_string(w.grid.GetRowCount()) + " | "
@@ -170,12 +155,8 @@ TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
             dir.Write(name, "name\nrome\n");
     }
     w.maxresults = 320000;
-    Run("rome", 0, 1, 4096); // the threads Qt starts for a search's windows are there from now on
-    const int before = ThreadsOfThisProcess();
-    SearchPool::Shape shape;
-    shape.workers = 4;
-    SearchPool::SetWindowShape(shape);
-    int atReport = -1;
+    w.searchshape.workers = 4;
+    bool ended = false;
     std::vector<std::string> boxes;
     kit::SetPromptHandler([&](const kit::PromptRecord& r) {
         boxes.push_back(r.qtf);
@@ -184,15 +165,13 @@ TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
                 static_cast<QDialog*>(p)->reject(); // as the Cancel button does
             return;
         }
-        // Cancel reaches every worker within a few milliseconds; allow a slow machine far more.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while ((atReport = ThreadsOfThisProcess()) > before && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Stopped workers end within one read; the bound only keeps a broken build from hanging.
+        ended = SearchPool::WaitForWorkers(std::chrono::seconds(30));
     });
     Search("rome");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].substr(0, 23), "Search canceled by user");
-    EXPECT_EQ(atReport, before);
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

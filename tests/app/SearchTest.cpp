@@ -175,13 +175,10 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     const std::string first = dir.Write("a.csv", bytes);
     dir.Write("b.csv", "N\n1\n");
     // One worker searches on the window's thread, with a cancel test for every read.
-    SearchPool::Shape one;
-    one.workers = 1;
-    SearchPool::SetWindowShape(one);
+    w.searchshape.workers = 1;
     kit::Progress::CancelAfterTests(2);
     Search("*");
     kit::Progress::CancelAfterTests(0);
-    SearchPool::SetWindowShape({});
     const int64_t read = w.recordssearched; // the lines the first two reads completed
     EXPECT_GE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) - 1);
     EXPECT_LE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) + 1);

@@ -1,4 +1,5 @@
 #include "search/FileSearcher.h"
+#include "search/ReferenceSearcher.h"
 
 #include "TempDir.h"
 
@@ -100,16 +101,18 @@ TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
 
 TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
 {
-    // Lines of 7 bytes: the fast path polls after the lines each read of kReadBytes completes, the
-    // reference path after every line.
+    // Lines of 7 bytes: the fast searcher polls after the lines each read of kReadBytes completes, the
+    // reference searcher after every line.
     TempDir dir;
     std::string bytes = "n\n";
     for (int i = 0; i < 40000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
     const std::string file = dir.Write("f.csv", bytes);
     const int64_t stretch = FileSearcher::kReadBytes / 7;
-    for (const auto path : {FileSearcher::Path::Fast, FileSearcher::Path::Reference}) {
-        FileSearcher s(Plan("*"), path);
+    FileSearcher fast(Plan("*"));
+    ReferenceSearcher reference(Plan("*"));
+    for (PieceSearcher* searcher : std::initializer_list<PieceSearcher*>{&fast, &reference}) {
+        PieceSearcher& s = *searcher;
         FileResult r;
         int polls = 0;
         int64_t lastHits = -1;
@@ -118,7 +121,7 @@ TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
             return ++polls < 2;
         }));
         EXPECT_TRUE(r.stopped);
-        if (path == FileSearcher::Path::Fast) {
+        if (searcher == &fast) {
             EXPECT_GE(r.records, 2 * stretch - 1);
             EXPECT_LE(r.records, 2 * stretch + 1);
         } else {

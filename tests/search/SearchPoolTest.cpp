@@ -273,9 +273,10 @@ TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)
     EXPECT_EQ(SearchPool::CoreWorkers(), std::clamp(CPU_COUNT(&saved), 1, 16));
 }
 
-// Finished results past the budget are held back whatever makes them large: rows of many empty cells,
-// wide title lines, one file of hits cut into pieces. The files are removed once the workers had time
-// to read ahead; what still comes back opened was read before.
+// The results the workers hold, finished or in flight, stop near the budget whatever makes them large:
+// rows of many empty cells, wide title lines, one file of hits cut into pieces. Once the pool has
+// settled it holds at least the budget (it read ahead that far) and not much more: each worker may
+// pass it by what one read adds, and the piece the caller waits for is searched whole.
 TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
 {
     const std::string commas(5000, ',');
@@ -304,22 +305,25 @@ TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
         std::vector<std::string> files;
         for (int k = 0; k < c.files; ++k)
             files.push_back(dir.Write("f" + std::to_string(100 + k) + ".csv", c.bytes));
+        // What the piece the caller waits for holds, with at most one more begun beside it.
+        int64_t unit = 0;
+        {
+            SearchPool one(Plan("*"), files, 1 << 30, Shape(2, c.pieceBytes, 1, 1));
+            one.WaitSettled();
+            unit = one.HeldBytes();
+        }
         SearchPool pool(Plan("*"), files, 1 << 30, Shape(kWorkers, c.pieceBytes, 1024, kBudget));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (const std::string& file : files)
-            ASSERT_EQ(unlink(file.c_str()), 0);
-        int opened = 0, pieces = 0;
+        pool.WaitSettled();
+        EXPECT_GE(pool.HeldBytes(), kBudget) << c.what;
+        EXPECT_LE(pool.HeldBytes(), kBudget + (kWorkers + 1) * unit) << c.what << ", unit " << unit;
+        size_t titled = 0;
         for (size_t k = 0; k < files.size(); ++k) {
             bool last = false;
-            for (size_t p = 0; !last; ++p) {
-                const FileResult& r = pool.Take(k, p, [](int64_t) { return true; }, [] { return true; }, last);
-                ++pieces;
-                opened += r.opened ? 1 : 0;
-            }
+            for (size_t p = 0; !last; ++p)
+                titled += pool.Take(k, p, [](int64_t) { return true; }, [] { return true; }, last).titles.empty() ? 0 : 1;
         }
-        // Each result here takes about the budget or more: the first, and one per worker that began
-        // before the budget was full.
-        EXPECT_LE(opened, 2 + kWorkers) << c.what << ", of " << pieces;
+        EXPECT_EQ(titled, files.size()) << c.what;
+        EXPECT_EQ(pool.HeldBytes(), 0) << c.what; // all it held was handed over
     }
 }
 
@@ -359,9 +363,9 @@ TEST(SearchPool, ASearchGoesOnWhenNoWorkerCanBeStarted)
     ExpectSame(Take(*pool, tree.files.size(), 1 << 30, [](int64_t) { return true; }), want, "no workers");
 }
 
-// Every piece of a cut file reads the file's first line again, so a file whose first line is longer
-// than a piece (one without any line end, say) is searched whole: no worker reads it again.
-TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
+// A file whose first line is longer than a piece is cut after it: the title line is read once, by the
+// worker that opens the file, and its later pieces begin past it.
+TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsCutAfterIt)
 {
     TempDir dir;
     const std::string longLine(100000, 'a');
@@ -385,7 +389,7 @@ TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
             pool.Take(k, p++, [](int64_t) { return true; }, [] { return true; }, last);
         pieces.push_back(p);
     }
-    EXPECT_EQ(pieces[0], 1u);
+    EXPECT_EQ(pieces[0], (body.size() - 1) / 1024 + 1);
     EXPECT_EQ(pieces[1], 1u);
-    EXPECT_GT(pieces[2], 1u);
+    EXPECT_EQ(pieces[2], pieces[0]);
 }
