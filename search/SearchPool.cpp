@@ -481,6 +481,7 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const 
                 taken_.records = taken_.hits = 0; // its lines were read by the last piece
                 taken_.rows.Clear();
                 taken_.lines.clear();
+                taken_.from = taken_.to = slot->end;
             }
         }
         if (piece == 0 || taken_.from < slot->end)
