@@ -1,5 +1,6 @@
 #include "search/SearchPool.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -146,6 +147,11 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
 SearchPool::~SearchPool()
 {
     core_->Stop();
+    std::unique_lock<std::mutex> lock(core_->mutex);
+    const bool pooled = core_->started > 0;
+    lock.unlock();
+    if (pooled) // the workers' heaps held the results the caller took: give back what they no longer hold
+        malloc_trim(0);
 }
 
 void SearchPool::Cancel()

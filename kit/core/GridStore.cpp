@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kit {
 
@@ -9,6 +10,8 @@ namespace kit {
 // text bytes. Offset 0 of data_ holds the shared empty row.
 
 namespace {
+constexpr size_t kCopyBelow = 64 << 10;
+
 uint32_t Load32(const char* p)
 {
     uint32_t v;
@@ -154,22 +157,34 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
         std::memcpy(text + begin, number.data(), number.size());
         std::memcpy(p + 4, &begin, 4);
     }
-    const uint32_t first = static_cast<uint32_t>(chunks_.size()) + 1;
-    for (PackedRows::Chunk& c : rows.chunks_) {
-        // Give back the chunk's unused end; rows hold offsets within their chunk, so a move is harmless.
+    // A small chunk is copied into the grid's own buffer and let go whole: rows built on other threads
+    // then leave nothing behind in those threads' heaps. A large one moves, its unused end given back;
+    // rows hold offsets within their chunk, so a move is harmless.
+    std::vector<std::pair<uint32_t, uint64_t>> places(rows.chunks_.size()); // chunk (0: data_), offset
+    for (size_t k = 0; k < rows.chunks_.size(); ++k) {
+        PackedRows::Chunk& c = rows.chunks_[k];
+        if (c.size < kCopyBelow) {
+            places[k] = {0, data_.size()};
+            data_.insert(data_.end(), c.data.get(), c.data.get() + c.size);
+            c.data.reset();
+            continue;
+        }
         if (c.size < c.cap)
             if (char* kept = static_cast<char*>(std::realloc(c.data.get(), c.size))) {
                 (void)c.data.release();
                 c.data.reset(kept);
                 c.cap = c.size;
             }
+        places[k] = {static_cast<uint32_t>(chunks_.size()) + 1, 0};
         chunks_.push_back(std::move(c));
     }
     const size_t end = static_cast<size_t>(row) + rows.rows_.size();
     if (rows_.size() < end)
         rows_.resize(end);
-    for (size_t j = 0; j < rows.rows_.size(); ++j)
-        rows_[static_cast<size_t>(row) + j] = Row{rows.rows_[j].offset, kNoColor, first + rows.rows_[j].chunk};
+    for (size_t j = 0; j < rows.rows_.size(); ++j) {
+        const auto [chunk, base] = places[rows.rows_[j].chunk];
+        rows_[static_cast<size_t>(row) + j] = Row{base + rows.rows_[j].offset, kNoColor, chunk};
+    }
     rows.Clear();
 }
 
