@@ -2,7 +2,6 @@
 
 #include "kit/core/FileIn.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 CsvFile::~CsvFile()
@@ -13,10 +12,6 @@ CsvFile::~CsvFile()
 
 bool CsvFile::Open(const std::string& nativepath)
 {
-    fd = kit::FileIn::OpenPlain(nativepath);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    size = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-    return true;
+    fd = kit::FileIn::OpenPlain(nativepath, &size);
+    return fd >= 0;
 }

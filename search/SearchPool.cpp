@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <set>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -98,7 +99,7 @@ struct SearchPool::Core {
     std::atomic<int64_t> handedHits{0}; // hits taken by the caller so far
     std::atomic<int64_t> heldBytes{0};  // results finished or in flight, not yet taken
     std::atomic<int> idle{0};           // workers asleep or about to be
-    std::atomic<int> paused{0};         // workers holding a piece until there is room
+    std::multiset<uint64_t> paused;     // under the lock: the pieces held until there is room
     int started = 0, ended = 0;         // under the lock
 };
 
@@ -360,17 +361,20 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
         heldBytes += now - counted;
         counted = now;
         bounds.keepRows = std::min(bounds.keepRows, std::max<int64_t>(0, keepRows - handedHits.load()));
+        bool dropped = false;
         if (Over() && !IsTarget(job) && !cancel.load()) {
-            // Holds on to what it has until the caller takes enough, or waits for this very piece.
+            // Holds on to what it has until the caller takes enough, waits for this very piece, or
+            // takes no more of the file.
             std::unique_lock<std::mutex> lock(mutex);
             ++idle;
-            ++paused;
+            const auto at = paused.insert(Pack(job.file, job.piece));
             settled.notify_all();
-            workerWake.wait(lock, [&] { return !Over() || IsTarget(job) || !redo.empty() || cancel.load(); });
-            --paused;
+            workerWake.wait(lock, [&] { return !Over() || IsTarget(job) || !redo.empty() || f.dropped || cancel.load(); });
+            dropped = f.dropped;
+            paused.erase(at);
             --idle;
         }
-        return !cancel.load(std::memory_order_relaxed);
+        return !dropped && !cancel.load(std::memory_order_relaxed);
     };
     bounds.keepRows = std::max<int64_t>(0, keepRows - handedHits.load());
     if (job.piece == 0) {
@@ -504,11 +508,14 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const 
     }
     c.handedHits += taken_.hits;
     c.target.store(last ? Core::Pack(file + 1, 0) : Core::Pack(file, piece + 1));
-    if (c.paused.load() > 0) { // they look whether there is room now, or whether they are waited for
+    {
+        // A held piece goes on once it is waited for or there is room again; a file let go ends it.
         std::lock_guard<std::mutex> guard(c.mutex);
-        c.workerWake.notify_all();
-    } else {
-        c.Wake();
+        if (!c.paused.empty()
+            && (c.paused.count(c.target.load()) > 0 || c.heldBytes.load() <= c.shape.budgetBytes / 4 * 3 || last))
+            c.workerWake.notify_all();
+        else if (c.WorthWaking())
+            c.workerWake.notify_all();
     }
 
     // As after the piece's last line when the caller searches.

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kChunk = 1 << 20;
 }
 
-int FileIn::OpenPlain(std::string_view path)
+int FileIn::OpenPlain(std::string_view path, uint64_t* size)
 {
     // Not blocking, so that a pipe cannot hold the open until a writer comes; only plain files are read.
     const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -26,6 +26,8 @@ int FileIn::OpenPlain(std::string_view path)
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size)
+        *size = static_cast<uint64_t>(st.st_size);
     return fd;
 }
 

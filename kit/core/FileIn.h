@@ -23,9 +23,9 @@ public:
     // may read the same descriptor at the same time.
     void Borrow(int fd, uint64_t offset);
     void Close();
-    // A descriptor of the plain file at path, open for reading; -1 when it cannot be opened or is
-    // no plain file.
-    static int OpenPlain(std::string_view path);
+    // A descriptor of the plain file at path, open for reading, and its size; -1 when it cannot be
+    // opened or is no plain file.
+    static int OpenPlain(std::string_view path, uint64_t* size = nullptr);
     bool IsOpen() const { return fd_ >= 0; }
     // True when no byte is left to read.
     bool IsEof();

@@ -1,7 +1,9 @@
 #include "kit/core/GridStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace kit {
@@ -10,7 +12,8 @@ namespace kit {
 // text bytes. Offset 0 of data_ holds the shared empty row.
 
 namespace {
-constexpr size_t kCopyBelow = 64 << 10;
+constexpr size_t kCopyBelow = 2 << 10;
+constexpr size_t kOwnChunk = 1 << 20;
 
 uint32_t Load32(const char* p)
 {
@@ -31,6 +34,7 @@ void GridStore::ClearRows()
     rows_.clear();
     data_.assign(8, 0);
     chunks_.clear();
+    ownChunk_ = 0;
 }
 
 size_t GridStore::GetBufferBytes() const
@@ -157,15 +161,26 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
         std::memcpy(text + begin, number.data(), number.size());
         std::memcpy(p + 4, &begin, 4);
     }
-    // A small chunk is copied into the grid's own buffer and let go whole: rows built on other threads
-    // then leave nothing behind in those threads' heaps. A large one moves, its unused end given back;
-    // rows hold offsets within their chunk, so a move is harmless.
-    std::vector<std::pair<uint32_t, uint64_t>> places(rows.chunks_.size()); // chunk (0: data_), offset
+    // A small chunk is copied into a chunk of the grid's own and let go whole: rows built on other
+    // threads then leave nothing behind in those threads' heaps. A large one moves, its unused end given
+    // back; rows hold offsets within their chunk, so a move is harmless.
+    std::vector<std::pair<uint32_t, uint64_t>> places(rows.chunks_.size()); // chunk + 1, offset
     for (size_t k = 0; k < rows.chunks_.size(); ++k) {
         PackedRows::Chunk& c = rows.chunks_[k];
         if (c.size < kCopyBelow) {
-            places[k] = {0, data_.size()};
-            data_.insert(data_.end(), c.data.get(), c.data.get() + c.size);
+            if (ownChunk_ == 0 || chunks_[ownChunk_ - 1].cap - chunks_[ownChunk_ - 1].size < c.size) {
+                PackedRows::Chunk own;
+                own.data.reset(static_cast<char*>(std::malloc(kOwnChunk)));
+                if (!own.data)
+                    throw std::bad_alloc();
+                own.cap = kOwnChunk;
+                chunks_.push_back(std::move(own));
+                ownChunk_ = static_cast<uint32_t>(chunks_.size());
+            }
+            PackedRows::Chunk& own = chunks_[ownChunk_ - 1];
+            places[k] = {ownChunk_, own.size};
+            std::memcpy(own.data.get() + own.size, c.data.get(), c.size);
+            own.size += c.size;
             c.data.reset();
             continue;
         }

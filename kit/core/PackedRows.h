@@ -3,6 +3,7 @@
 // grid without a copy (GridStore::AppendRows). Every row begins with a number cell, left empty here with
 // room for any 64-bit number, which the grid fills in as the rows move in. Rows go into chunks that are
 // never moved while rows are added.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,12 +28,14 @@ public:
     void KeepFirst(size_t count);
     // The most cells a row has, its number cell left out.
     size_t GetMaxCells() const { return maxCells_; }
-    // The memory the rows hold, spare room included.
+    // The memory the rows take: each chunk to the end of the last page written (pages of spare room
+    // that were never written take none), and the row index.
     size_t GetMemory() const
     {
+        constexpr size_t kPage = 4096;
         size_t bytes = chunks_.capacity() * sizeof(Chunk) + rows_.capacity() * sizeof(Row);
         for (const Chunk& c : chunks_)
-            bytes += c.cap;
+            bytes += std::min(c.cap, (c.size + kPage - 1) / kPage * kPage);
         return bytes;
     }
 
