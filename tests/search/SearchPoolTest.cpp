@@ -371,7 +371,8 @@ TEST(SearchPool, ASearchGoesOnWhenNoWorkerCanBeStarted)
 }
 
 // A file whose first line is longer than a piece is cut after it: the title line is read once, by the
-// worker that opens the file, and its later pieces begin past it.
+// worker that opens the file, and its later pieces begin past it. A data line longer than many pieces
+// is read by the piece that holds its start alone.
 TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsCutAfterIt)
 {
     TempDir dir;
@@ -383,6 +384,7 @@ TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsCutAfterIt)
         dir.Write("long-title.csv", longLine + "\n" + body),
         dir.Write("no-line-end.csv", longLine + longLine),
         dir.Write("short-title.csv", "t,n\n" + body),
+        dir.Write("long-line.csv", "t,n\n" + body + "rome," + longLine + "\n" + body),
     };
     const Transcript want = PlainLoop(Plan("rome"), files, 1 << 30);
     const auto shape = Shape(4, 1024);
