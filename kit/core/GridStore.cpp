@@ -1,10 +1,7 @@
 #include "kit/core/GridStore.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <utility>
 
 namespace kit {
 
@@ -12,9 +9,6 @@ namespace kit {
 // text bytes. Offset 0 of data_ holds the shared empty row.
 
 namespace {
-constexpr size_t kCopyBelow = 2 << 10;
-constexpr size_t kOwnChunk = 1 << 20;
-
 uint32_t Load32(const char* p)
 {
     uint32_t v;
@@ -34,7 +28,6 @@ void GridStore::ClearRows()
     rows_.clear();
     data_.assign(8, 0);
     chunks_.clear();
-    ownChunk_ = 0;
 }
 
 size_t GridStore::GetBufferBytes() const
@@ -161,14 +154,16 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
         std::memcpy(text + begin, number.data(), number.size());
         std::memcpy(p + 4, &begin, 4);
     }
-    // A small chunk is copied into a chunk of the grid's own and let go whole: rows built on other
-    // threads then leave nothing behind in those threads' heaps. A large one moves, its unused end given
-    // back; rows hold offsets within their chunk, so a move is harmless.
+    // A small chunk is copied into the spare room of a chunk of the grid's own and let go whole, so that
+    // rows built on other threads leave nothing behind in their heaps (any chunk's spare room will do,
+    // even after a clear). A large one moves, its unused end given back: rows hold offsets within it.
+    constexpr size_t kCopyBelow = 2 << 10, kOwnChunk = 1 << 20;
     std::vector<std::pair<uint32_t, uint64_t>> places(rows.chunks_.size()); // chunk + 1, offset
     for (size_t k = 0; k < rows.chunks_.size(); ++k) {
         PackedRows::Chunk& c = rows.chunks_[k];
         if (c.size < kCopyBelow) {
-            if (ownChunk_ == 0 || chunks_[ownChunk_ - 1].cap - chunks_[ownChunk_ - 1].size < c.size) {
+            if (ownChunk_ == 0 || ownChunk_ > chunks_.size()
+                || chunks_[ownChunk_ - 1].cap - chunks_[ownChunk_ - 1].size < c.size) {
                 PackedRows::Chunk own;
                 own.data.reset(static_cast<char*>(std::malloc(kOwnChunk)));
                 if (!own.data)

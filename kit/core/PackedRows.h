@@ -3,7 +3,6 @@
 // grid without a copy (GridStore::AppendRows). Every row begins with a number cell, left empty here with
 // room for any 64-bit number, which the grid fills in as the rows move in. Rows go into chunks that are
 // never moved while rows are added.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,8 +33,10 @@ public:
     {
         constexpr size_t kPage = 4096;
         size_t bytes = chunks_.capacity() * sizeof(Chunk) + rows_.capacity() * sizeof(Row);
-        for (const Chunk& c : chunks_)
-            bytes += std::min(c.cap, (c.size + kPage - 1) / kPage * kPage);
+        for (const Chunk& c : chunks_) {
+            const size_t written = (c.size + kPage - 1) / kPage * kPage;
+            bytes += written < c.cap ? written : c.cap;
+        }
         return bytes;
     }
 
