@@ -7,6 +7,7 @@
 #include "kit/gui/GridCtrl.h"
 #include "resources/quarrow3Layout.h"
 #include "search/SearchPlan.h"
+#include "search/SearchPool.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,8 @@ public:
     std::string buildid;
     std::string version;
     kit::GridCtrl grid;
+    // How the search spreads over worker threads; tests set another.
+    SearchPool::Shape searchshape;
 
 private:
     // Steps of the search

@@ -14,6 +14,7 @@
 #include "search/SplitCsv.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -161,6 +162,11 @@ private:
                 head = false;
             }
             lineoffset += result.records;
+            if (result.error != 0) { // a read that failed: the lines before it are shown, no more
+                kit::Exclamation("Unable to open [* " + kit::DeQtf(w_.currentfile) + "]&"
+                                 + kit::DeQtf(std::strerror(result.error)));
+                return;
+            }
             if (result.stopped) {
                 w_.cancelled = true;
                 return;
@@ -227,11 +233,12 @@ void quarrow3::Search()
             paths.push_back(kit::NativePath(filelist[i]));
         }
     // Workers read and match the files ahead; everything a person sees happens here, in file order.
-    SearchPool pool(SearchPlanFor(criteriatext, lookup), std::move(paths), maxresults, SearchPool::WindowShape());
+    SearchPool pool(SearchPlanFor(criteriatext, lookup), std::move(paths), maxresults, searchshape);
     terms = pool.Terms();
     resultcount = 0;
     FileLoop(*this, progress, pool, criteriatext).Run(entries);
-    // Nothing more is taken: no worker reads on while the report waits for the user.
+    // Nothing more is taken: no worker reads on while the report waits for the user, and none is
+    // waited for, so a worker caught in a read that blocks cannot hold the window.
     pool.Cancel();
 
     status_label.SetText("Searched " + std::to_string(recordssearched) + " records, for \"" + criteriatext

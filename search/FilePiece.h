@@ -8,5 +8,7 @@
 struct FilePiece {
     uint64_t begin = 0;
     uint64_t end = std::numeric_limits<uint64_t>::max();
-    int64_t keepRows = std::numeric_limits<int64_t>::max(); // hits kept as rows at most; all are counted
+    // Hits kept as rows at most; all are counted. The poll may lower it while the piece is read.
+    int64_t keepRows = std::numeric_limits<int64_t>::max();
+    bool lineStart = false; // begin is known to be where a line starts
 };

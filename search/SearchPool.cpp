@@ -1,46 +1,107 @@
 #include "search/SearchPool.h"
 
-#include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <limits>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <set>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr int kMaxWorkers = 16;
 
-std::mutex g_shapeMutex;
-SearchPool::Shape g_windowShape;
+// The workers of every pool that have not ended. Never destroyed: a worker may outlive everything else.
+struct Running {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
 
-// True when the file's first line ends within its first `limit` bytes.
-bool FirstLineEndsWithin(const std::string& path, uint64_t limit)
+Running& Workers()
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    char buf[65536];
-    bool found = false;
-    for (uint64_t seen = 0; !found && seen < limit;) {
-        const ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<uint64_t>(sizeof buf, limit - seen)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        found = std::memchr(buf, '\n', static_cast<size_t>(n)) != nullptr;
-        seen += static_cast<uint64_t>(n);
-    }
-    ::close(fd);
-    return found;
+    static Running* running = new Running;
+    return *running;
 }
 
 } // namespace
+
+struct SearchPool::Core {
+    struct PieceSlot {
+        FileResult result;
+        std::atomic<bool> done{false}; // set once result is whole; the caller may then take it
+        int64_t bytes = 0;             // what result adds to heldBytes
+        uint64_t end = 0;              // the piece's end, set before done
+        uint64_t begin = 0;            // a line start to search the piece from again, when lineStart
+        bool lineStart = false;
+    };
+    struct FileState {
+        PieceSlot first;                                // piece 0, there from the start
+        std::atomic<size_t> pieces{0};                  // set before first.done
+        // Under the lock: pieces 1 on, the open file they read, and where its data begin.
+        std::vector<std::shared_ptr<PieceSlot>> parts;
+        std::shared_ptr<CsvFile> csv;
+        uint64_t dataBegin = 0;
+        bool dropped = false; // the caller takes no more of this file
+        uint64_t next = 0;    // the caller's: where the line after the last one taken begins
+    };
+    struct Job {
+        size_t file = 0, piece = 0;
+    };
+    struct Rest {
+        size_t next = 1, pieces = 1; // the next piece to begin, and the file's pieces
+    };
+
+    Core(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, const Shape& shape)
+        : plan(plan), files(std::move(files)), keepRows(keepRows), shape(shape), state(this->files.size())
+    {
+    }
+
+    static void Work(std::shared_ptr<Core> core);
+    void Search(const Job& job, FileSearcher& searcher, FileResult& local);
+    bool ClaimFile(Job& job); // a new file, without the lock
+    // These run under the lock.
+    bool Claim(Job& job);
+    bool WorthWaking() const;
+    PieceSlot* Slot(size_t file, size_t piece);
+    void DropRest(size_t file);
+    void Wake();
+    void Stop();
+    bool Over() const { return heldBytes.load() >= shape.budgetBytes; }
+
+    static uint64_t Pack(size_t file, size_t piece) { return uint64_t{file} << 32 | piece; }
+    bool IsTarget(const Job& job) const { return target.load() == Pack(job.file, job.piece); }
+    size_t TargetFile() const { return static_cast<size_t>(target.load() >> 32); }
+    static int64_t Bytes(const FileResult& r);
+
+    const SearchPlan plan;
+    const std::vector<std::string> files;
+    const int64_t keepRows;
+    const Shape shape;
+
+    // Files and pieces are claimed and handed over through atomics; the lock guards rest, redo, the
+    // parts of cut files and the sleeps.
+    std::mutex mutex;
+    std::condition_variable workerWake, callerWake, settled;
+    std::atomic<bool> cancel{false};
+    std::vector<FileState> state;
+    std::map<size_t, Rest> rest;        // files whose later pieces are not all begun
+    std::deque<Job> redo;               // pieces to search again from a line start
+    std::atomic<int64_t> restPieces{0}; // the pieces in rest and redo
+    std::atomic<size_t> nextFile{0};    // the first file no worker has begun
+    std::atomic<uint64_t> target{0};    // the piece the caller takes next, packed
+    std::atomic<int64_t> handedHits{0}; // hits taken by the caller so far
+    std::atomic<int64_t> heldBytes{0};  // results finished or in flight, not yet taken
+    std::atomic<int> idle{0};           // workers asleep or about to be
+    std::multiset<uint64_t> paused;     // under the lock: the pieces held until there is room
+    int started = 0, ended = 0;         // under the lock
+};
 
 int SearchPool::CoreWorkers()
 {
@@ -55,54 +116,83 @@ int SearchPool::CoreWorkers()
     return std::clamp(cores, 1, kMaxWorkers);
 }
 
-SearchPool::Shape SearchPool::WindowShape()
-{
-    std::lock_guard<std::mutex> lock(g_shapeMutex);
-    return g_windowShape;
-}
-
-void SearchPool::SetWindowShape(const Shape& shape)
-{
-    std::lock_guard<std::mutex> lock(g_shapeMutex);
-    g_windowShape = shape;
-}
-
 SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, Shape shape)
-    : plan_(plan), files_(std::move(files)), keepRows_(keepRows), shape_(shape), inline_(plan)
+    : inline_(plan)
 {
-    workers_ = shape_.workers > 0 ? std::min(shape_.workers, kMaxWorkers) : CoreWorkers();
-    if (shape_.pieceBytes == 0)
-        shape_.pieceBytes = 1;
-    if (shape_.window == 0)
-        shape_.window = 1;
-    if (workers_ < 2 || files_.empty())
+    const int workers = shape.workers > 0 ? std::min(shape.workers, kMaxWorkers) : CoreWorkers();
+    shape.pieceBytes = std::max<uint64_t>(shape.pieceBytes, 1);
+    shape.window = std::max<size_t>(shape.window, 1);
+    core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape);
+    if (workers < 2 || core_->files.empty())
         return;
-    state_ = std::vector<FileState>(files_.size());
-    threads_.reserve(static_cast<size_t>(workers_));
-    try {
-        for (int i = 0; i < workers_; ++i)
-            threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-        // No more threads to be had: those started search, or the caller alone when there are none.
+    const auto count = [this](int change) {
+        {
+            std::lock_guard<std::mutex> lock(core_->mutex);
+            core_->started += change;
+        }
+        std::lock_guard<std::mutex> lock(Workers().mutex);
+        Workers().count += change;
+    };
+    for (int i = 0; i < workers; ++i) {
+        count(1);
+        try {
+            std::thread(&Core::Work, core_).detach();
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started search, or the caller alone when there are none.
+            count(-1);
+            break;
+        }
     }
 }
 
 SearchPool::~SearchPool()
 {
-    Cancel();
-    for (std::thread& t : threads_)
-        t.join();
+    core_->Stop();
+    std::unique_lock<std::mutex> lock(core_->mutex);
+    const bool pooled = core_->started > 0;
+    lock.unlock();
+    if (pooled) // the workers' heaps held the results the caller took: give back what they no longer hold
+        malloc_trim(0);
 }
 
 void SearchPool::Cancel()
 {
-    cancel_.store(true);
-    std::lock_guard<std::mutex> lock(mutex_);
-    workerWake_.notify_all();
-    callerWake_.notify_all();
+    core_->Stop();
 }
 
-int64_t SearchPool::Bytes(const FileResult& r)
+void SearchPool::Core::Stop()
+{
+    cancel.store(true);
+    std::lock_guard<std::mutex> lock(mutex);
+    workerWake.notify_all();
+    callerWake.notify_all();
+}
+
+int SearchPool::RunningWorkers()
+{
+    std::lock_guard<std::mutex> lock(Workers().mutex);
+    return Workers().count;
+}
+
+bool SearchPool::WaitForWorkers(std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> lock(Workers().mutex);
+    return Workers().ended.wait_for(lock, most, [] { return Workers().count == 0; });
+}
+
+int64_t SearchPool::HeldBytes() const
+{
+    return core_->heldBytes.load();
+}
+
+void SearchPool::WaitSettled()
+{
+    Core& c = *core_;
+    std::unique_lock<std::mutex> lock(c.mutex);
+    c.settled.wait(lock, [&] { return c.idle.load() + c.ended >= c.started; });
+}
+
+int64_t SearchPool::Core::Bytes(const FileResult& r)
 {
     // All the result holds: rows of empty cells or a wide title line take far more than their text.
     size_t bytes = sizeof(PieceSlot) + r.rows.GetMemory() + r.lines.capacity() * sizeof(int64_t)
@@ -114,218 +204,324 @@ int64_t SearchPool::Bytes(const FileResult& r)
 
 // Past the window or the budget only the piece the caller waits for is begun, so the caller always
 // gets it and memory stays bounded.
-bool SearchPool::ClaimFile(Job& job)
+bool SearchPool::Core::ClaimFile(Job& job)
 {
-    size_t file = nextFile_.load();
+    size_t file = nextFile.load();
     for (;;) {
-        if (cancel_.load() || file >= files_.size())
+        if (cancel.load() || file >= files.size())
             return false;
-        const uint64_t target = target_.load();
-        if (target != Pack(file, 0)
-            && !(readyBytes_.load() < shape_.budgetBytes && file < (target >> 32) + shape_.window))
+        const uint64_t t = target.load();
+        if (t != Pack(file, 0) && !(!Over() && file < (t >> 32) + shape.window))
             return false;
-        if (nextFile_.compare_exchange_weak(file, file + 1)) {
+        if (nextFile.compare_exchange_weak(file, file + 1)) {
             job = {file, 0};
             return true;
         }
     }
 }
 
-// Later pieces of begun files come before new files.
-bool SearchPool::Claim(Job& job)
+// A piece to search again comes first, then later pieces of begun files, then new files.
+bool SearchPool::Core::Claim(Job& job)
 {
-    if (cancel_.load())
+    if (cancel.load())
         return false;
-    if (rest_.empty())
+    if (!redo.empty()) {
+        job = redo.front();
+        redo.pop_front();
+        --restPieces;
+        return true;
+    }
+    if (rest.empty())
         return ClaimFile(job);
-    auto first = rest_.begin();
+    auto first = rest.begin();
     job = {first->first, first->second.next};
-    if (!IsTarget(job) && readyBytes_.load() >= shape_.budgetBytes)
+    if (!IsTarget(job) && Over())
         return false;
     if (++first->second.next == first->second.pieces)
-        rest_.erase(first);
-    --restPieces_;
-    state_[job.file].parts[job.piece] = std::make_unique<PieceSlot>();
+        rest.erase(first);
+    --restPieces;
+    state[job.file].parts[job.piece] = std::make_shared<PieceSlot>();
     return true;
 }
 
 // Waking every idle worker for each piece taken costs more than it gains: wait until there is some
 // room, unless a worker must begin the piece the caller waits for.
-bool SearchPool::WorthWaking() const
+bool SearchPool::Core::WorthWaking() const
 {
-    if (idle_.load() == 0 || cancel_.load())
+    if (idle.load() == 0 || cancel.load())
         return false;
-    if (!rest_.empty()) {
-        const Job job{rest_.begin()->first, rest_.begin()->second.next};
-        return IsTarget(job) || readyBytes_.load() <= shape_.budgetBytes / 4 * 3;
+    if (!redo.empty())
+        return true;
+    const int64_t room = shape.budgetBytes / 4 * 3;
+    if (!rest.empty()) {
+        const Job job{rest.begin()->first, rest.begin()->second.next};
+        return IsTarget(job) || heldBytes.load() <= room;
     }
-    const size_t file = nextFile_.load();
-    if (file >= files_.size())
+    const size_t file = nextFile.load();
+    if (file >= files.size())
         return false;
     if (IsTarget({file, 0}))
         return true;
-    const size_t slack = std::max<size_t>(1, shape_.window / 16);
-    return readyBytes_.load() <= shape_.budgetBytes / 4 * 3 && file + slack <= TargetFile() + shape_.window;
+    const size_t slack = std::max<size_t>(1, shape.window / 16);
+    return heldBytes.load() <= room && file + slack <= TargetFile() + shape.window;
 }
 
-void SearchPool::Wake()
+void SearchPool::Core::Wake()
 {
-    if (idle_.load() == 0)
+    if (idle.load() == 0)
         return;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(mutex);
     if (WorthWaking())
-        workerWake_.notify_all();
+        workerWake.notify_all();
 }
 
-SearchPool::PieceSlot* SearchPool::Slot(size_t file, size_t piece)
+SearchPool::Core::PieceSlot* SearchPool::Core::Slot(size_t file, size_t piece)
 {
-    FileState& f = state_[file];
+    FileState& f = state[file];
     if (piece == 0)
         return &f.first;
     return piece < f.parts.size() ? f.parts[piece].get() : nullptr;
 }
 
-void SearchPool::Work()
+// The caller takes nothing more of the file: its later pieces are not begun, and those done or under
+// way are let go.
+void SearchPool::Core::DropRest(size_t file)
 {
-    FileSearcher searcher(plan_);
+    FileState& f = state[file];
+    f.dropped = true;
+    if (auto r = rest.find(file); r != rest.end()) {
+        restPieces -= static_cast<int64_t>(r->second.pieces - r->second.next);
+        rest.erase(r);
+    }
+    for (const std::shared_ptr<PieceSlot>& slot : f.parts)
+        if (slot && slot->done.load())
+            heldBytes -= slot->bytes;
+    std::vector<std::shared_ptr<PieceSlot>>().swap(f.parts);
+    f.csv.reset();
+}
+
+void SearchPool::Core::Work(std::shared_ptr<Core> core)
+{
+    Core& c = *core;
+    FileSearcher searcher(c.plan);
     FileResult local;
-    const auto poll = [this](int64_t) { return !cancel_.load(std::memory_order_relaxed); };
     for (;;) {
         Job job;
-        if (restPieces_.load() > 0 || !ClaimFile(job)) {
-            std::unique_lock<std::mutex> lock(mutex_);
+        if (c.restPieces.load() > 0 || !c.ClaimFile(job)) {
+            std::unique_lock<std::mutex> lock(c.mutex);
             // Counted before the last look, so that the caller's wake-up cannot pass it by.
-            ++idle_;
-            while (!Claim(job)) {
-                if (cancel_.load()) {
-                    --idle_;
+            ++c.idle;
+            while (!c.Claim(job)) {
+                if (c.cancel.load()) {
+                    --c.idle;
+                    ++c.ended;
+                    c.settled.notify_all();
+                    lock.unlock();
+                    core.reset();
+                    std::lock_guard<std::mutex> running(Workers().mutex);
+                    --Workers().count;
+                    Workers().ended.notify_all();
                     return;
                 }
-                workerWake_.wait(lock);
+                c.settled.notify_all();
+                c.workerWake.wait(lock);
             }
-            --idle_;
+            --c.idle;
         }
-        FileState& state = state_[job.file];
-        PieceSlot* slot;
-        size_t pieces;
-        if (job.piece == 0) {
-            slot = &state.first;
-            pieces = 1;
-        } else {
-            std::lock_guard<std::mutex> lock(mutex_);
-            slot = state.parts[job.piece].get();
-            pieces = state.pieces.load();
-        }
-        FilePiece bounds;
-        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_.load(std::memory_order_relaxed));
+        c.Search(job, searcher, local);
+    }
+}
 
-        const std::string& path = files_[job.file];
-        if (job.piece == 0) {
-            struct stat st {};
-            if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-                pieces = static_cast<size_t>((static_cast<uint64_t>(st.st_size) - 1) / shape_.pieceBytes + 1);
-            // Each piece reads the first line again for its delimiter: a file whose first line is
-            // longer than a piece (or 64 KiB) is searched whole, read once.
-            if (pieces > 1 && !FirstLineEndsWithin(path, std::max<uint64_t>(shape_.pieceBytes, 64 << 10)))
-                pieces = 1;
-            state.pieces.store(pieces);
-            if (pieces > 1) { // others may begin the later pieces now
-                std::lock_guard<std::mutex> lock(mutex_);
-                state.parts.resize(pieces);
-                rest_[job.file] = Rest{1, pieces};
-                restPieces_ += static_cast<int64_t>(pieces - 1);
-                if (idle_.load() > 0)
-                    workerWake_.notify_all();
-            }
-        }
-        bounds.begin = job.piece * shape_.pieceBytes;
+void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult& local)
+{
+    FileState& f = state[job.file];
+    std::shared_ptr<PieceSlot> held; // a later piece's slot, kept while the caller may drop it
+    PieceSlot* slot = &f.first;
+    std::shared_ptr<CsvFile> csv;
+    FilePiece bounds;
+    if (job.piece > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (f.dropped)
+            return;
+        held = f.parts[job.piece];
+        slot = held.get();
+        csv = f.csv;
+        const size_t pieces = f.pieces.load();
+        bounds.begin = slot->lineStart ? slot->begin : f.dataBegin + job.piece * shape.pieceBytes;
+        bounds.lineStart = slot->lineStart;
         if (job.piece + 1 < pieces)
-            bounds.end = bounds.begin + shape_.pieceBytes;
-        if (!searcher.Search(path, bounds, local, poll))
-            local.Clear();
+            bounds.end = f.dataBegin + (job.piece + 1) * shape.pieceBytes;
+    }
+    if (shape.beforePiece)
+        shape.beforePiece(job.file, job.piece);
 
-        std::swap(slot->result, local);
-        readyBytes_ += Bytes(slot->result);
-        slot->done.store(true);
-        if (IsTarget(job)) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            callerWake_.notify_one();
+    int64_t counted = 0; // the bytes of local now in heldBytes
+    const auto poll = [&](int64_t) {
+        const int64_t now = Bytes(local);
+        heldBytes += now - counted;
+        counted = now;
+        bounds.keepRows = std::min(bounds.keepRows, std::max<int64_t>(0, keepRows - handedHits.load()));
+        bool dropped = false;
+        if (Over() && !IsTarget(job) && !cancel.load()) {
+            // Holds on to what it has until the caller takes enough, waits for this very piece, or
+            // takes no more of the file.
+            std::unique_lock<std::mutex> lock(mutex);
+            ++idle;
+            const auto at = paused.insert(Pack(job.file, job.piece));
+            settled.notify_all();
+            workerWake.wait(lock, [&] { return !Over() || IsTarget(job) || !redo.empty() || f.dropped || cancel.load(); });
+            dropped = f.dropped;
+            paused.erase(at);
+            --idle;
         }
+        return !dropped && !cancel.load(std::memory_order_relaxed);
+    };
+    bounds.keepRows = std::max<int64_t>(0, keepRows - handedHits.load());
+    if (job.piece == 0) {
+        csv = std::make_shared<CsvFile>();
+        size_t pieces = 1;
+        local.Clear();
+        if (csv->Open(files[job.file])) {
+            if (searcher.ReadTitles(*csv, local, poll)) {
+                // Sized from the descriptor: the file read is the one opened, whatever its name does.
+                if (csv->size > csv->dataBegin)
+                    pieces = static_cast<size_t>((csv->size - csv->dataBegin - 1) / shape.pieceBytes + 1);
+                if (pieces > 1) {
+                    bounds.end = csv->dataBegin + shape.pieceBytes;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    f.pieces.store(pieces);
+                    f.csv = csv;
+                    f.dataBegin = csv->dataBegin;
+                    f.parts.resize(pieces);
+                    rest[job.file] = Rest{1, pieces};
+                    restPieces += static_cast<int64_t>(pieces - 1);
+                    if (idle.load() > 0)
+                        workerWake.notify_all();
+                }
+                searcher.SearchPiece(*csv, bounds, local, poll);
+            } else {
+                local.opened = true;
+            }
+        }
+        f.pieces.store(pieces);
+    } else {
+        searcher.SearchPiece(*csv, bounds, local, poll);
+    }
+    csv.reset();
+
+    slot->end = bounds.end;
+    std::swap(slot->result, local);
+    local = FileResult(); // the rows went to the slot; a fresh result starts small
+    slot->bytes = Bytes(slot->result);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        heldBytes += slot->bytes - counted;
+        if (job.piece > 0 && f.dropped) {
+            heldBytes -= slot->bytes;
+            return;
+        }
+        slot->done.store(true);
+        if (IsTarget(job))
+            callerWake.notify_one();
     }
 }
 
 FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const Wait& wait, bool& last)
 {
+    Core& c = *core_;
     last = true;
-    if (threads_.empty()) {
+    std::unique_lock<std::mutex> lock(c.mutex);
+    const bool alone = c.started == 0;
+    lock.unlock();
+    if (alone) {
         FilePiece bounds;
-        bounds.keepRows = std::max<int64_t>(0, keepRows_ - handedHits_.load());
-        inline_.Search(files_[file], bounds, taken_, poll);
-        handedHits_ += taken_.hits;
+        bounds.keepRows = std::max<int64_t>(0, c.keepRows - c.handedHits.load());
+        inline_.Search(c.files[file], bounds, taken_, poll);
+        c.handedHits += taken_.hits;
         return taken_;
     }
 
-    target_.store(Pack(file, piece));
-    Wake();
-    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    const auto ready = [&]() -> PieceSlot* {
-        if (piece > 0)
-            lock.lock();
-        PieceSlot* slot = Slot(file, piece);
-        if (piece > 0)
-            lock.unlock();
-        return slot && slot->done.load() ? slot : nullptr;
-    };
-    PieceSlot* slot = nullptr;
-    while (!(slot = ready())) {
-        if (!cancel_.load()) {
-            lock.lock();
-            // The worker that finishes the piece looks at the target after marking it done, and
-            // notifies under the lock: checking again here cannot miss it.
-            PieceSlot* s = Slot(file, piece);
-            if (!(s && s->done.load()))
-                callerWake_.wait_for(lock, std::chrono::milliseconds(waitMs));
-            lock.unlock();
-            if ((slot = ready()))
-                break;
-            if (wait())
-                continue;
-        }
-        // Stopped: the piece may never be begun, so it comes back empty.
-        Cancel();
-        taken_.Clear();
-        taken_.opened = taken_.stopped = true;
-        return taken_;
-    }
-    std::swap(taken_, slot->result);
-    slot->result = FileResult(); // what the caller had is let go here rather than kept ahead
-    readyBytes_ -= Bytes(taken_);
-    handedHits_ += taken_.hits;
-    const size_t pieces = state_[file].pieces.load();
-    last = piece + 1 >= pieces || !taken_.opened;
-    if (pieces > 1) {
+    c.target.store(Core::Pack(file, piece));
+    c.Wake();
+    Core::FileState& f = c.state[file];
+    for (;;) {
         lock.lock();
-        FileState& f = state_[file];
-        if (!taken_.opened) { // gone since it was sized: the caller goes on with the next file
-            auto rest = rest_.find(file);
-            if (rest != rest_.end()) {
-                restPieces_ -= static_cast<int64_t>(rest->second.pieces - rest->second.next);
-                rest_.erase(rest);
+        Core::PieceSlot* slot = c.Slot(file, piece);
+        // The worker that finishes the piece looks at the target after marking it done, and notifies
+        // under the lock: looking again here cannot miss it.
+        while (!(slot && slot->done.load()) && !c.cancel.load()) {
+            c.callerWake.wait_for(lock, std::chrono::milliseconds(waitMs));
+            slot = c.Slot(file, piece);
+            if (slot && slot->done.load())
+                break;
+            lock.unlock();
+            const bool go = wait();
+            lock.lock();
+            if (!go)
+                break;
+            slot = c.Slot(file, piece);
+        }
+        if (!(slot && slot->done.load())) {
+            lock.unlock();
+            // Stopped: the piece may never be begun, so it comes back empty.
+            c.Stop();
+            taken_.Clear();
+            taken_.opened = taken_.stopped = true;
+            return taken_;
+        }
+        std::swap(taken_, slot->result);
+        slot->result = FileResult(); // what the caller had is let go here rather than kept ahead
+        slot->done.store(false);
+        c.heldBytes -= slot->bytes;
+        const size_t pieces = f.pieces.load();
+        if (piece > 0 && taken_.opened && !taken_.stopped && !taken_.error) {
+            // The file changed under the search when this piece's lines do not begin where the last
+            // piece's ended: it is searched again from there, as one reader would read it.
+            const uint64_t want = std::min(f.next, slot->end);
+            if (taken_.from != want) {
+                if (f.next < slot->end) {
+                    slot->begin = f.next;
+                    slot->lineStart = true;
+                    c.redo.push_back({file, piece});
+                    ++c.restPieces;
+                    c.workerWake.notify_all();
+                    lock.unlock();
+                    continue;
+                }
+                taken_.records = taken_.hits = 0; // its lines were read by the last piece
+                taken_.rows.Clear();
+                taken_.lines.clear();
+                taken_.from = taken_.to = slot->end;
             }
         }
-        if (piece + 1 >= pieces)
-            std::vector<std::unique_ptr<PieceSlot>>().swap(f.parts);
-        else if (piece > 0)
-            f.parts[piece].reset();
+        if (piece == 0 || taken_.from < slot->end)
+            f.next = taken_.to;
+        last = piece + 1 >= pieces || !taken_.opened || taken_.error != 0;
+        if (pieces > 1) {
+            if (last)
+                c.DropRest(file);
+            else if (piece > 0)
+                f.parts[piece].reset();
+        }
         lock.unlock();
+        break;
     }
-    target_.store(last ? Pack(file + 1, 0) : Pack(file, piece + 1));
-    Wake();
+    c.handedHits += taken_.hits;
+    c.target.store(last ? Core::Pack(file + 1, 0) : Core::Pack(file, piece + 1));
+    {
+        // A held piece goes on once it is waited for or there is room again; a file let go ends it.
+        std::lock_guard<std::mutex> guard(c.mutex);
+        if (!c.paused.empty()
+            && (c.paused.count(c.target.load()) > 0 || c.heldBytes.load() <= c.shape.budgetBytes / 4 * 3 || last))
+            c.workerWake.notify_all();
+        else if (c.WorthWaking())
+            c.workerWake.notify_all();
+    }
 
     // As after the piece's last line when the caller searches.
     if (taken_.records > 0 && !poll(taken_.hits)) {
         taken_.stopped = true;
-        Cancel();
+        c.Stop();
     }
     return taken_;
 }

@@ -14,31 +14,50 @@ namespace {
 constexpr size_t kChunk = 1 << 20;
 }
 
-bool FileIn::Open(std::string_view path)
+int FileIn::OpenPlain(std::string_view path, uint64_t* size)
 {
-    Close();
     // Not blocking, so that a pipe cannot hold the open until a writer comes; only plain files are read.
     const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
-    pos_ = end_ = 0;
-    base_ = 0;
-    eof_ = false;
+    if (size)
+        *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+bool FileIn::Open(std::string_view path)
+{
+    Close();
+    const int fd = OpenPlain(path);
+    if (fd < 0)
+        return false;
+    Borrow(fd, 0);
+    owned_ = true;
     return true;
+}
+
+void FileIn::Borrow(int fd, uint64_t offset)
+{
+    Close();
+    fd_ = fd;
+    owned_ = false;
+    pos_ = end_ = 0;
+    base_ = offset;
+    eof_ = false;
 }
 
 void FileIn::Close()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && owned_)
         ::close(fd_);
     fd_ = -1;
+    owned_ = false;
     pos_ = end_ = 0;
     eof_ = true;
 }
@@ -56,7 +75,7 @@ bool FileIn::Fill()
     if (end_ == buf_.size())
         buf_.resize(std::max(kChunk, buf_.size() * 2));
     for (;;) {
-        const ssize_t n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        const ssize_t n = ::pread(fd_, buf_.data() + end_, buf_.size() - end_, static_cast<off_t>(base_ + end_));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) { // end or read error: no more data either way
@@ -70,7 +89,7 @@ bool FileIn::Fill()
 
 bool FileIn::Seek(uint64_t offset)
 {
-    if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+    if (fd_ < 0)
         return false;
     base_ = offset;
     pos_ = end_ = 0;
@@ -89,14 +108,14 @@ size_t FileIn::Read(char* dst, size_t n)
     if (fd_ < 0 || eof_ || n == 0)
         return 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, dst, n);
+        const ssize_t got = ::pread(fd_, dst, n, static_cast<off_t>(base_ + end_));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
             eof_ = true;
             return 0;
         }
-        base_ += static_cast<uint64_t>(got) + pos_;
+        base_ += static_cast<uint64_t>(got) + end_;
         pos_ = end_ = 0;
         return static_cast<size_t>(got);
     }

@@ -19,7 +19,13 @@ public:
     FileIn& operator=(const FileIn&) = delete;
 
     bool Open(std::string_view path);
+    // Reads a descriptor that stays its owner's, from the offset on; reads are positional, so others
+    // may read the same descriptor at the same time.
+    void Borrow(int fd, uint64_t offset);
     void Close();
+    // A descriptor of the plain file at path, open for reading, and its size; -1 when it cannot be
+    // opened or is no plain file.
+    static int OpenPlain(std::string_view path, uint64_t* size = nullptr);
     bool IsOpen() const { return fd_ >= 0; }
     // True when no byte is left to read.
     bool IsEof();
@@ -40,6 +46,7 @@ private:
     bool Fill();
 
     int fd_ = -1;
+    bool owned_ = false;
     std::vector<char> buf_;
     size_t pos_ = 0;
     size_t end_ = 0;

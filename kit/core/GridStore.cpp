@@ -121,22 +121,47 @@ void GridStore::AppendRows(int row, PackedRows& rows, const std::vector<int64_t>
     EnsureRow(row);
     for (size_t j = 0; j < rows.rows_.size(); ++j)
         PackedRow::SetNumber(rows.RowData(j), std::to_string((j < lines.size() ? lines[j] : 0) + lineOffset));
-    const uint32_t first = static_cast<uint32_t>(chunks_.size()) + 1;
-    for (PackedRows::Chunk& c : rows.chunks_) {
-        // Give back the chunk's unused end; rows hold offsets within their chunk, so a move is harmless.
+    // A small chunk is copied into the spare room of a chunk of the grid's own and let go whole, so that
+    // rows built on other threads leave nothing behind in their heaps (any chunk's spare room will do,
+    // even after a clear). A large one moves, its unused end given back: rows hold offsets within it.
+    constexpr size_t kCopyBelow = 2 << 10, kOwnChunk = 1 << 20;
+    std::vector<std::pair<uint32_t, uint64_t>> places(rows.chunks_.size()); // chunk + 1, offset
+    for (size_t k = 0; k < rows.chunks_.size(); ++k) {
+        PackedRows::Chunk& c = rows.chunks_[k];
+        if (c.size < kCopyBelow) {
+            if (ownChunk_ == 0 || ownChunk_ > chunks_.size()
+                || chunks_[ownChunk_ - 1].cap - chunks_[ownChunk_ - 1].size < c.size) {
+                PackedRows::Chunk own;
+                own.data.reset(static_cast<char*>(std::malloc(kOwnChunk)));
+                if (!own.data)
+                    throw std::bad_alloc();
+                own.cap = kOwnChunk;
+                chunks_.push_back(std::move(own));
+                ownChunk_ = static_cast<uint32_t>(chunks_.size());
+            }
+            PackedRows::Chunk& own = chunks_[ownChunk_ - 1];
+            places[k] = {ownChunk_, own.size};
+            std::memcpy(own.data.get() + own.size, c.data.get(), c.size);
+            own.size += c.size;
+            c.data.reset();
+            continue;
+        }
         if (c.size < c.cap)
             if (char* kept = static_cast<char*>(std::realloc(c.data.get(), c.size))) {
                 (void)c.data.release();
                 c.data.reset(kept);
                 c.cap = c.size;
             }
+        places[k] = {static_cast<uint32_t>(chunks_.size()) + 1, 0};
         chunks_.push_back(std::move(c));
     }
     const size_t end = static_cast<size_t>(row) + rows.rows_.size();
     if (rows_.size() < end)
         rows_.resize(end);
-    for (size_t j = 0; j < rows.rows_.size(); ++j)
-        rows_[static_cast<size_t>(row) + j] = Row{rows.rows_[j].offset, kNoColor, first + rows.rows_[j].chunk};
+    for (size_t j = 0; j < rows.rows_.size(); ++j) {
+        const auto [chunk, base] = places[rows.rows_[j].chunk];
+        rows_[static_cast<size_t>(row) + j] = Row{base + rows.rows_[j].offset, kNoColor, chunk};
+    }
     rows.Clear();
 }
 

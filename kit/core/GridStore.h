@@ -68,6 +68,7 @@ private:
     std::vector<Row> rows_;
     std::vector<char> data_;
     std::vector<PackedRows::Chunk> chunks_;
+    uint32_t ownChunk_ = 0; // 1 + the chunk that small sets of rows were last copied into; 0: none
 };
 
 } // namespace kit

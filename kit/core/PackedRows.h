@@ -26,12 +26,16 @@ public:
     void KeepFirst(size_t count);
     // The most cells a row has, its number cell left out.
     size_t GetMaxCells() const { return maxCells_; }
-    // The memory the rows hold, spare room included.
+    // The memory the rows take: each chunk to the end of the last page written (pages of spare room
+    // that were never written take none), and the row index.
     size_t GetMemory() const
     {
+        constexpr size_t kPage = 4096;
         size_t bytes = chunks_.capacity() * sizeof(Chunk) + rows_.capacity() * sizeof(Row);
-        for (const Chunk& c : chunks_)
-            bytes += c.cap;
+        for (const Chunk& c : chunks_) {
+            const size_t written = (c.size + kPage - 1) / kPage * kPage;
+            bytes += written < c.cap ? written : c.cap;
+        }
         return bytes;
     }
 

@@ -1,26 +1,21 @@
 // The search with its files read on worker threads against the same search on the window's thread
 // alone: the same boxes in the same order and moments, texts, counts and grid.
+#include "FailReads.h"
+#include "Gate.h"
 #include "RandomTree.h"
 #include "SearchFixture.h"
 
+#include "kit/core/Qtf.h"
 #include "kit/gui/Progress.h"
 #include "search/SearchPool.h"
 
 
 #include <chrono>
-#include <filesystem>
+#include <mutex>
 #include <random>
 #include <thread>
 
 namespace {
-
-int ThreadsOfThisProcess()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
 
 // What a person saw of one search.
 struct Seen {
@@ -33,11 +28,7 @@ struct Seen {
 
 class PooledSearch : public SearchFixture {
 protected:
-    ~PooledSearch() override
-    {
-        SearchPool::SetWindowShape({});
-        kit::Progress::CancelAfterTests(0);
-    }
+    ~PooledSearch() override { kit::Progress::CancelAfterTests(0); }
 
     std::string ProgressText() const
     {
@@ -49,10 +40,8 @@ protected:
     Seen Run(const std::string& criteria, int lookup, int workers, uint64_t pieceBytes, int cancelAfter = 0,
              const std::string& folder = "")
     {
-        SearchPool::Shape shape;
-        shape.workers = workers;
-        shape.pieceBytes = pieceBytes;
-        SearchPool::SetWindowShape(shape);
+        w.searchshape.workers = workers;
+        w.searchshape.pieceBytes = pieceBytes;
         Seen seen;
         kit::SetPromptHandler([&](const kit::PromptRecord& r) {
             seen.boxes.push_back(r.qtf + " | rows " + std::to_string(w.grid.GetRowCount()) + " | "
@@ -170,12 +159,8 @@ TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
             dir.Write(name, "name\nrome\n");
     }
     w.maxresults = 320000;
-    Run("rome", 0, 1, 4096); // the threads Qt starts for a search's windows are there from now on
-    const int before = ThreadsOfThisProcess();
-    SearchPool::Shape shape;
-    shape.workers = 4;
-    SearchPool::SetWindowShape(shape);
-    int atReport = -1;
+    w.searchshape.workers = 4;
+    bool ended = false;
     std::vector<std::string> boxes;
     kit::SetPromptHandler([&](const kit::PromptRecord& r) {
         boxes.push_back(r.qtf);
@@ -184,15 +169,64 @@ TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
                 static_cast<QDialog*>(p)->reject(); // as the Cancel button does
             return;
         }
-        // Cancel reaches every worker within a few milliseconds; allow a slow machine far more.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while ((atReport = ThreadsOfThisProcess()) > before && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Stopped workers end within one read; the bound only keeps a broken build from hanging.
+        ended = SearchPool::WaitForWorkers(std::chrono::seconds(30));
     });
     Search("rome");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].substr(0, 23), "Search canceled by user");
-    EXPECT_EQ(atReport, before);
+    EXPECT_TRUE(ended);
+}
+
+// A worker caught in a read that blocks (a stalled network mount, say) does not hold the window: the
+// Cancel ends the search and the report shows while the worker still waits; it ends on its own later.
+TEST_F(PooledSearch, AWorkerInAReadThatBlocksDoesNotHoldTheWindow)
+{
+    for (const char* name : {"a.csv", "b.csv", "c.csv"})
+        dir.Write(name, "name\nrome\n");
+    Gate gate;
+    w.searchshape.beforePiece = [&gate](size_t file, size_t) {
+        if (file == 1)
+            gate.Pass();
+    };
+    const Seen seen = Run("rome", 0, 4, 4096, 20);
+    ASSERT_FALSE(seen.boxes.empty());
+    EXPECT_EQ(seen.boxes.back().substr(0, 23), "Search canceled by user");
+    EXPECT_LE(seen.rows.size(), 4u); // at most the first file's block
+    EXPECT_GE(SearchPool::RunningWorkers(), 1);
+    gate.Open();
+    EXPECT_TRUE(SearchPool::WaitForWorkers(std::chrono::seconds(30)));
+}
+
+// A read that fails after the file was opened shows the file's "Unable to open" box with the reason,
+// after the rows read before it; the search goes on with the next file.
+TEST_F(PooledSearch, AReadThatFailsInALaterPieceShowsTheFilesBoxWithTheReason)
+{
+    std::string big = "t\n";
+    for (int k = 0; big.size() < 40000; ++k) // read whole by the first piece's first read
+        big += "rome," + std::to_string(k) + "\n";
+    const std::string path = dir.Write("a.csv", big);
+    dir.Write("b.csv", "t\nrome\n");
+    std::once_flag once;
+    w.searchshape.beforePiece = [&](size_t file, size_t piece) {
+        if (file == 0 && piece > 0)
+            std::call_once(once, [&] { FailReadsOf(path); });
+    };
+    w.maxresults = 320000;
+    const Seen seen = Run("rome", 0, 4, 4096);
+    ASSERT_EQ(seen.boxes.size(), 1u);
+    ASSERT_FALSE(seen.rows.empty());
+    const std::string shown = seen.rows[0][0].substr(std::string("found in: ").size());
+    EXPECT_EQ(seen.boxes[0].substr(0, seen.boxes[0].find(" | ")),
+              "Unable to open [* " + kit::DeQtf(shown) + "]&" + kit::DeQtf("Input/output error"));
+    // The first piece's rows, then the next file's block.
+    size_t firstRows = 0;
+    while (2 + firstRows < seen.rows.size() && seen.rows[2 + firstRows][0] != "found in: " + shown.substr(0, shown.size() - 5) + "b.csv")
+        ++firstRows;
+    EXPECT_GT(firstRows, 100u);
+    EXPECT_LT(firstRows, 1000u);
+    EXPECT_EQ(seen.rows[2][1], "rome");
+    EXPECT_EQ(seen.rows[2 + firstRows + 2], (Row{"2", "rome"}));
 }
 
 } // namespace

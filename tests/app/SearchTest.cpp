@@ -176,13 +176,10 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     const std::string first = dir.Write("a.csv", bytes);
     dir.Write("b.csv", "N\n1\n");
     // One worker searches on the window's thread, with a cancel test for every read.
-    SearchPool::Shape one;
-    one.workers = 1;
-    SearchPool::SetWindowShape(one);
+    w.searchshape.workers = 1;
     kit::Progress::CancelAfterTests(2);
     Search("*");
     kit::Progress::CancelAfterTests(0);
-    SearchPool::SetWindowShape({});
     const int64_t read = w.recordssearched; // the lines the first two reads completed
     EXPECT_GE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) - 1);
     EXPECT_LE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) + 1);
@@ -203,9 +200,7 @@ TEST_F(SearchCommand, CancelIsHeardBetweenFilesThatHoldOnlyTitles)
         dir.Write(std::to_string(100 + i).append(".csv"), "Name,City\n");
     // On the window's thread, files without data lines give no cancel test of their own: only the
     // check between files can hear the press.
-    SearchPool::Shape one;
-    one.workers = 1;
-    SearchPool::SetWindowShape(one);
+    w.searchshape.workers = 1;
     // Pressed once the progress text names a file, so after the walk and before any later file.
     std::string pressedAt;
     QTimer user;
@@ -223,7 +218,6 @@ TEST_F(SearchCommand, CancelIsHeardBetweenFilesThatHoldOnlyTitles)
     user.start(0);
     Search("*");
     user.stop();
-    SearchPool::SetWindowShape({});
     ASSERT_FALSE(pressedAt.empty());
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_EQ(pressedAt, "Searching:" + kit::GetFileTitle(w.currentfile));

@@ -1,4 +1,5 @@
 #include "search/FileSearcher.h"
+#include "search/ReferenceSearcher.h"
 
 #include "TempDir.h"
 
@@ -100,16 +101,18 @@ TEST(FileSearcher, KeepsTheFirstRowsAndCountsEveryHit)
 
 TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
 {
-    // Lines of 7 bytes: the fast path polls after the lines each read of kReadBytes completes, the
-    // reference path after every line.
+    // Lines of 7 bytes: the fast searcher polls after the lines each read of kReadBytes completes, the
+    // reference searcher after every line.
     TempDir dir;
     std::string bytes = "n\n";
     for (int i = 0; i < 40000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
     const std::string file = dir.Write("f.csv", bytes);
     const int64_t stretch = FileSearcher::kReadBytes / 7;
-    for (const auto path : {FileSearcher::Path::Fast, FileSearcher::Path::Reference}) {
-        FileSearcher s(Plan("*"), path);
+    FileSearcher fast(Plan("*"));
+    ReferenceSearcher reference(Plan("*"));
+    for (PieceSearcher* searcher : std::initializer_list<PieceSearcher*>{&fast, &reference}) {
+        PieceSearcher& s = *searcher;
         FileResult r;
         int polls = 0;
         int64_t lastHits = -1;
@@ -118,7 +121,7 @@ TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
             return ++polls < 2;
         }));
         EXPECT_TRUE(r.stopped);
-        if (path == FileSearcher::Path::Fast) {
+        if (searcher == &fast) {
             EXPECT_GE(r.records, 2 * stretch - 1);
             EXPECT_LE(r.records, 2 * stretch + 1);
         } else {
@@ -144,4 +147,65 @@ TEST(FileSearcher, AFileThatCannotBeOpenedGivesNothing)
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.records, 0);
     EXPECT_FALSE(s.Search(dir.path(), FilePiece(), r, [](int64_t) { return true; }));
+}
+
+// A line of many reads is polled once a read, so that the window's events and its Cancel go on while
+// it is read; a piece that begins inside it reads no further than its own end, since the line belongs
+// to the piece that holds its start.
+TEST(FileSearcher, ALongLineIsPolledOnceAReadAndReadOnlyByThePieceThatHoldsItsStart)
+{
+    TempDir dir;
+    constexpr size_t kReads = 40;
+    const std::string file = dir.Write("f.csv", "t\n" + std::string(kReads * FileSearcher::kReadBytes, 'a') + ",apple\nx\n");
+    struct Case {
+        uint64_t begin, end;
+        int64_t records, hits;
+        size_t leastPolls, mostPolls;
+    };
+    const uint64_t piece = 4 * FileSearcher::kReadBytes;
+    const Case cases[] = {
+        {0, FilePiece().end, 2, 1, kReads - 1, kReads + 2}, // the whole file
+        {0, 100, 1, 1, kReads - 1, kReads + 2},             // the piece that holds the line's start
+        {1000, 1000 + piece, 0, 0, 1, 5},                   // pieces inside it
+        {1000 + piece, 1000 + 2 * piece, 0, 0, 1, 5},
+    };
+    FileSearcher s(Plan("apple"));
+    for (const Case& c : cases) {
+        FilePiece p;
+        p.begin = c.begin;
+        p.end = c.end;
+        FileResult r;
+        size_t polls = 0;
+        ASSERT_TRUE(s.Search(file, p, r, [&](int64_t) { return ++polls > 0; }));
+        EXPECT_EQ(r.records, c.records) << c.begin;
+        EXPECT_EQ(r.hits, c.hits) << c.begin;
+        EXPECT_GE(polls, c.leastPolls) << c.begin;
+        EXPECT_LE(polls, c.mostPolls) << c.begin;
+    }
+}
+
+// Once the rows taken reach the limit the poll lowers keepRows, and the searcher builds no row past
+// that; it still counts every hit.
+TEST(FileSearcher, APollThatLowersTheRowsKeptStopsBuildingRows)
+{
+    TempDir dir;
+    std::string bytes = "n\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    const std::string file = dir.Write("f.csv", bytes);
+    for (const std::string criteria : {"*", "1"}) {
+        FileSearcher s(Plan(criteria));
+        FilePiece piece;
+        FileResult r;
+        int64_t kept = -1;
+        ASSERT_TRUE(s.Search(file, piece, r, [&](int64_t hits) {
+            if (kept < 0)
+                kept = hits;
+            piece.keepRows = 0;
+            return true;
+        }));
+        EXPECT_EQ(r.hits, 40000) << criteria;
+        EXPECT_GT(kept, 0) << criteria;
+        EXPECT_EQ(static_cast<int64_t>(r.rows.GetRowCount()), kept) << criteria;
+    }
 }

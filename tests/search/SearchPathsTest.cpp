@@ -1,5 +1,5 @@
-// The fast path of FileSearcher against its reference path (SplitCsv, the row text and the plain
-// lookups), on lines made to trip every shortcut the fast path takes.
+// The fast searcher against the reference searcher (SplitCsv, the row text and the plain lookups), on
+// lines made to trip every shortcut the fast searcher takes.
 #include "SearchPathsDiffer.h"
 #include "TempDir.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 const char* const kLookups[] = {"Contains", "Starts With", "Exact Match", "Soundex", "Metaphone", "other"};
 
-// Data lines that put every byte the full path changes next to the terms below.
+// Data lines that put every byte the reference searcher changes next to the terms below.
 const std::vector<std::string> kLines = {
     "smith,anne,rome",
     "SMITH , Anne ,Rome ",

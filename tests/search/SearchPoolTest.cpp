@@ -1,5 +1,7 @@
 #include "search/SearchPool.h"
 
+#include "FailReads.h"
+#include "Gate.h"
 #include "RandomTree.h"
 #include "TempDir.h"
 
@@ -10,7 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -138,6 +142,9 @@ std::string Describe(const SearchPool::Shape& s, int64_t keep)
     return "workers " + std::to_string(s.workers) + ", pieces of " + std::to_string(s.pieceBytes) + ", window "
         + std::to_string(s.window) + ", budget " + std::to_string(s.budgetBytes) + ", keep " + std::to_string(keep);
 }
+
+const auto kGo = [](int64_t) { return true; };
+const auto kWait = [] { return true; };
 
 } // namespace
 
@@ -273,9 +280,10 @@ TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)
     EXPECT_EQ(SearchPool::CoreWorkers(), std::clamp(CPU_COUNT(&saved), 1, 16));
 }
 
-// Finished results past the budget are held back whatever makes them large: rows of many empty cells,
-// wide title lines, one file of hits cut into pieces. The files are removed once the workers had time
-// to read ahead; what still comes back opened was read before.
+// The results the workers hold, finished or in flight, stop near the budget whatever makes them large:
+// rows of many empty cells, wide title lines, one file of hits cut into pieces. Once the pool has
+// settled it holds at least the budget (it read ahead that far) and not much more: each worker may
+// pass it by what one read adds, and the piece the caller waits for is searched whole.
 TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
 {
     const std::string commas(5000, ',');
@@ -304,22 +312,25 @@ TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
         std::vector<std::string> files;
         for (int k = 0; k < c.files; ++k)
             files.push_back(dir.Write("f" + std::to_string(100 + k) + ".csv", c.bytes));
+        // What the piece the caller waits for holds, with at most one more begun beside it.
+        int64_t unit = 0;
+        {
+            SearchPool one(Plan("*"), files, 1 << 30, Shape(2, c.pieceBytes, 1, 1));
+            one.WaitSettled();
+            unit = one.HeldBytes();
+        }
         SearchPool pool(Plan("*"), files, 1 << 30, Shape(kWorkers, c.pieceBytes, 1024, kBudget));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (const std::string& file : files)
-            ASSERT_EQ(unlink(file.c_str()), 0);
-        int opened = 0, pieces = 0;
+        pool.WaitSettled();
+        EXPECT_GE(pool.HeldBytes(), kBudget) << c.what;
+        EXPECT_LE(pool.HeldBytes(), kBudget + (kWorkers + 1) * unit) << c.what << ", unit " << unit;
+        size_t titled = 0;
         for (size_t k = 0; k < files.size(); ++k) {
             bool last = false;
-            for (size_t p = 0; !last; ++p) {
-                const FileResult& r = pool.Take(k, p, [](int64_t) { return true; }, [] { return true; }, last);
-                ++pieces;
-                opened += r.opened ? 1 : 0;
-            }
+            for (size_t p = 0; !last; ++p)
+                titled += pool.Take(k, p, [](int64_t) { return true; }, [] { return true; }, last).titles.empty() ? 0 : 1;
         }
-        // Each result here takes about the budget or more: the first, and one per worker that began
-        // before the budget was full.
-        EXPECT_LE(opened, 2 + kWorkers) << c.what << ", of " << pieces;
+        EXPECT_EQ(titled, files.size()) << c.what;
+        EXPECT_EQ(pool.HeldBytes(), 0) << c.what; // all it held was handed over
     }
 }
 
@@ -359,9 +370,10 @@ TEST(SearchPool, ASearchGoesOnWhenNoWorkerCanBeStarted)
     ExpectSame(Take(*pool, tree.files.size(), 1 << 30, [](int64_t) { return true; }), want, "no workers");
 }
 
-// Every piece of a cut file reads the file's first line again, so a file whose first line is longer
-// than a piece (one without any line end, say) is searched whole: no worker reads it again.
-TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
+// A file whose first line is longer than a piece is cut after it: the title line is read once, by the
+// worker that opens the file, and its later pieces begin past it. A data line longer than many pieces
+// is read by the piece that holds its start alone.
+TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsCutAfterIt)
 {
     TempDir dir;
     const std::string longLine(100000, 'a');
@@ -372,6 +384,7 @@ TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
         dir.Write("long-title.csv", longLine + "\n" + body),
         dir.Write("no-line-end.csv", longLine + longLine),
         dir.Write("short-title.csv", "t,n\n" + body),
+        dir.Write("long-line.csv", "t,n\n" + body + "rome," + longLine + "\n" + body),
     };
     const Transcript want = PlainLoop(Plan("rome"), files, 1 << 30);
     const auto shape = Shape(4, 1024);
@@ -385,7 +398,145 @@ TEST(SearchPool, AFileWhoseFirstLineIsLongerThanAPieceIsSearchedWhole)
             pool.Take(k, p++, [](int64_t) { return true; }, [] { return true; }, last);
         pieces.push_back(p);
     }
-    EXPECT_EQ(pieces[0], 1u);
+    EXPECT_EQ(pieces[0], (body.size() - 1) / 1024 + 1);
     EXPECT_EQ(pieces[1], 1u);
-    EXPECT_GT(pieces[2], 1u);
+    EXPECT_EQ(pieces[2], pieces[0]);
+}
+
+// A worker caught in a read that blocks (a stalled network mount, say) holds neither the caller, who
+// stops waiting when told, nor the pool's end; it ends on its own once the read returns.
+TEST(SearchPool, AWorkerInAReadThatBlocksHoldsNeitherTheCallerNorThePoolsEnd)
+{
+    TempDir dir;
+    const std::vector<std::string> files = {dir.Write("a.csv", "t\nrome\n"), dir.Write("b.csv", "t\nrome\n")};
+    Gate gate;
+    auto shape = Shape(2, 4096);
+    shape.beforePiece = [&gate](size_t file, size_t) {
+        if (file == 1)
+            gate.Pass();
+    };
+    {
+        SearchPool pool(Plan("rome"), files, 1 << 30, shape);
+        bool last = false;
+        EXPECT_EQ(pool.Take(0, 0, kGo, kWait, last).hits, 1);
+        int waits = 0;
+        const FileResult& r = pool.Take(1, 0, kGo, [&] { return ++waits < 3; }, last);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.records, 0);
+    }
+    EXPECT_GE(SearchPool::RunningWorkers(), 1);
+    gate.Open();
+    EXPECT_TRUE(SearchPool::WaitForWorkers(std::chrono::seconds(30)));
+}
+
+// A file renamed over, deleted, truncated or rewritten in place after its first piece was read: the
+// search reads the file it opened, and where the bytes change under it every row is still a whole line
+// with its true line number, as one reader reading the file from start to end would find them. The
+// first piece's last line runs past the next two pieces, so that both the pieces it covers and those
+// that must be read again from its end are met.
+TEST(SearchPool, AFileChangedBetweenTwoPiecesIsReadAsOneReaderWould)
+{
+    constexpr uint64_t kPiece = 4096;
+    std::string before = "t,n\n";
+    for (int k = 0; before.size() < kPiece - 100; ++k)
+        before += "rome," + std::to_string(k) + "\n";
+    before += "rome," + std::string(2 * kPiece + 500, 'x') + "\n";
+    for (int k = 0; before.size() < 20 * kPiece; ++k)
+        before += (k % 3 ? "paris," : "rome,") + std::to_string(k) + "\n";
+    std::string other = "t,n\n";
+    for (int k = 0; other.size() < 30 * kPiece; ++k)
+        other += (k % 4 ? "rome,new " : "paris,new ") + std::to_string(k * 7) + "\n";
+    // The first piece's lines end just past the line feed at or after its last byte.
+    const size_t firstEnd = before.find('\n', 4 + kPiece - 1) + 1;
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, const std::string& spare)> change;
+        std::string seen; // what the descriptor reads afterwards
+    };
+    const Case cases[] = {
+        {"renamed over", [](const std::string& path, const std::string& spare) { std::filesystem::rename(spare, path); }, before},
+        {"deleted", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }, before},
+        {"truncated", [&](const std::string& path, const std::string&) { std::filesystem::resize_file(path, 9 * kPiece); },
+         before.substr(0, 9 * kPiece)},
+        {"emptied", [](const std::string& path, const std::string&) { std::filesystem::resize_file(path, 0); }, ""},
+        {"rewritten", [&](const std::string& path, const std::string&) { std::ofstream(path, std::ios::binary) << other; }, other},
+    };
+    for (const Case& c : cases)
+        for (const std::string criteria : {"rome", "*"}) {
+            TempDir dir;
+            const std::vector<std::string> files = {dir.Write("f.csv", before), dir.Write("g.csv", "t\nrome\n")};
+            const std::string spare = dir.Write("spare.csv", other);
+            const std::string read = before.substr(0, firstEnd) + (c.seen.size() > firstEnd ? c.seen.substr(firstEnd) : "");
+            const Transcript want = PlainLoop(Plan(criteria), {dir.Write("want.csv", read), files[1]}, 1 << 30);
+
+            Gate gate;
+            auto shape = Shape(4, kPiece);
+            shape.beforePiece = [&gate](size_t file, size_t piece) {
+                if (file == 0 && piece > 0)
+                    gate.Pass();
+            };
+            Transcript got;
+            {
+                SearchPool pool(Plan(criteria), files, 1 << 30, shape);
+                bool last = false;
+                const FileResult& first = pool.Take(0, 0, kGo, kWait, last);
+                ASSERT_FALSE(last);
+                Transcript head;
+                head.shown.push_back(Titles(0, first));
+                Show(head, 0, first, 0, first.rows.GetRowCount());
+                c.change(files[0], spare);
+                gate.Open();
+                int64_t lineOffset = first.records;
+                got = head;
+                got.records = first.records;
+                got.hits = first.hits;
+                for (size_t p = 1; !last; ++p) {
+                    const FileResult& r = pool.Take(0, p, kGo, kWait, last);
+                    EXPECT_EQ(r.error, 0) << c.what;
+                    Show(got, 0, r, lineOffset, r.rows.GetRowCount());
+                    lineOffset += r.records;
+                    got.records += r.records;
+                    got.hits += r.hits;
+                }
+                const FileResult& g = pool.Take(1, 0, kGo, kWait, last);
+                got.shown.push_back(Titles(1, g));
+                Show(got, 1, g, 0, g.rows.GetRowCount());
+                got.records += g.records;
+                got.hits += g.hits;
+            }
+            ExpectSame(got, want, std::string(c.what) + ", " + criteria);
+        }
+}
+
+// A read that fails in a later piece ends the file there with the read's error; the lines before it
+// stand, the file's later pieces are let go, and the search goes on with the next file.
+TEST(SearchPool, AReadThatFailsInALaterPieceEndsTheFileWithItsError)
+{
+    TempDir dir;
+    std::string big = "t\n";
+    for (int k = 0; big.size() < 40000; ++k)
+        big += "rome," + std::to_string(k) + "\n";
+    const std::vector<std::string> files = {dir.Write("big.csv", big), dir.Write("next.csv", "t\nrome\n")};
+    Gate gate;
+    auto shape = Shape(4, 4096, 1024, 1 << 20);
+    shape.beforePiece = [&gate](size_t file, size_t piece) {
+        if (file == 0 && piece > 0)
+            gate.Pass();
+    };
+    SearchPool pool(Plan("rome"), files, 1 << 30, shape);
+    bool last = false;
+    const int64_t firstHits = pool.Take(0, 0, kGo, kWait, last).hits;
+    EXPECT_GT(firstHits, 0);
+    ASSERT_FALSE(last);
+    EXPECT_EQ(FailReadsOf(files[0]), 1); // one descriptor serves every piece
+    gate.Open();
+    const FileResult& failed = pool.Take(0, 1, kGo, kWait, last);
+    EXPECT_EQ(failed.error, EIO);
+    EXPECT_TRUE(last);
+    const FileResult& next = pool.Take(1, 0, kGo, kWait, last);
+    EXPECT_EQ(next.hits, 1);
+    EXPECT_EQ(next.error, 0);
+    pool.WaitSettled();
+    EXPECT_EQ(pool.HeldBytes(), 0); // the pieces let go are no longer counted
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Searches one file by the fast path and by the reference path of FileSearcher and tells where they
-// differ: the differential test's check, and one a fuzz target can run on any bytes.
+// Searches one file by the fast searcher and by the reference searcher and tells where they differ:
+// the differential test's check, and one a fuzz target can run on any bytes.
 #include "kit/core/Text.h"
 #include "search/FileSearcher.h"
+#include "search/ReferenceSearcher.h"
 
 #include <cstdint>
 #include <fstream>
@@ -15,8 +16,8 @@ namespace searchpaths {
 inline std::string Describe(const FileResult& r)
 {
     std::ostringstream s;
-    s << "opened=" << r.opened << " stopped=" << r.stopped << " records=" << r.records << " hits=" << r.hits
-      << " titles=";
+    s << "opened=" << r.opened << " stopped=" << r.stopped << " error=" << r.error << " records=" << r.records
+      << " hits=" << r.hits << " from=" << r.from << " to=" << r.to << " titles=";
     for (const std::string& t : r.titles)
         s << '[' << t << ']';
     std::vector<std::string_view> cells;
@@ -30,13 +31,13 @@ inline std::string Describe(const FileResult& r)
     return s.str();
 }
 
-// Both paths over the file, piece by piece between the cuts (ascending offsets; none: the whole
+// Both searchers over the file, piece by piece between the cuts (ascending offsets; none: the whole
 // file). Empty when every piece gives the same result, else both results of the first that differs.
 inline std::string Differ(const std::string& file, const SearchPlan& plan, const std::vector<uint64_t>& cuts,
                           int64_t keepRows = FilePiece().keepRows)
 {
-    FileSearcher fast(plan, FileSearcher::Path::Fast);
-    FileSearcher reference(plan, FileSearcher::Path::Reference);
+    FileSearcher fast(plan);
+    ReferenceSearcher reference(plan);
     if (fast.Terms() != reference.Terms())
         return "terms differ";
     std::vector<uint64_t> bounds{0};
@@ -61,7 +62,7 @@ inline std::string Differ(const std::string& file, const SearchPlan& plan, const
 
 // For a fuzz target: the first four bytes choose the lookup, the mode, the code length and where the
 // file is cut in two; the criteria run to the next LF, trimmed and lower-cased as the window makes
-// them; the rest is the file, written to path. Empty when both paths agree.
+// them; the rest is the file, written to path. Empty when both searchers agree.
 inline std::string DifferOnBytes(const uint8_t* data, size_t size, const std::string& path)
 {
     if (size < 4)

@@ -60,7 +60,8 @@ TEST(GridStore, AppendRowsNumbersThemAndKeepsTheirCells)
     g.SetRow(1, std::vector<std::string>{"", "", "", ""}); // a closing row, replaced whole
     kit::PackedRows rows;
     std::vector<int64_t> lines;
-    // Enough rows to fill several chunks, cells empty and long, and numbers of every width.
+    // Enough rows to fill several chunks, small ones copied and large ones moved, cells empty and long,
+    // and numbers of every width.
     const int64_t offsets[] = {2, 0, -7, 9223372036854000000};
     for (int j = 0; j < 3000; ++j) {
         const std::string text = std::to_string(j);
