@@ -357,7 +357,7 @@ size_t FindFieldStart(const char* p, size_t n, size_t from, const std::string& b
 }
 
 // A run of double quotes between two bytes that an anchor holds may join the anchor's parts once the
-// full path drops the quotes: its line is a candidate.
+// matcher drops the quotes: its line is a candidate.
 void LinePrefilter::FindJoins(const char* p, size_t n, std::vector<size_t>& hits) const
 {
     size_t checked = 0; // quote runs before this offset are done

@@ -1,10 +1,10 @@
 #pragma once
 // Finds, in a buffer of whole lines as read from a file, the lines that may match, before any of them
 // is split: a search without regard to ASCII case for the matcher's anchors (LineMatcher::Anchors).
-// It never drops a line that the full path could match. The bytes the full path changes before it
+// It never drops a line that the split and the matcher could match. The bytes they change before they
 // compares are covered so: a buffer holding a NUL byte (dropped by the split, so it can join text) is
 // given back whole; "İ" (U+0130) and "K" (U+212A), whose lower case is ASCII "i" and "k", put their
-// line among the candidates when an anchor holds that letter; and where the full path drops double
+// line among the candidates when an anchor holds that letter; and where the matcher drops double
 // quotes inside fields (quotesJoin), a quote run between two bytes an anchor holds does too. Every
 // other character lower-cases to bytes outside ASCII, and white space, outer quotes and doubled
 // quotes only remove bytes around or between quote-free stretches, which anchors never span.
@@ -17,7 +17,7 @@ struct LineAnchors {
     // Compared without regard to ASCII case: in mode Any one of them, in mode All the one. Empty when no
     // such text is known. ASCII, and no double quote.
     std::vector<std::string> texts;
-    // The full path drops double quotes between the bytes an anchor is sought in (Starts With and Exact
+    // The matcher drops double quotes between the bytes an anchor is sought in (Starts With and Exact
     // Match remove every quote), so quotes inside a line can join an anchor's parts.
     bool quotesJoin = false;
     // A line holding a byte outside ASCII can match without an anchor (Soundex: such bytes can begin a

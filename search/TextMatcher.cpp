@@ -6,7 +6,7 @@
 namespace {
 
 // The longest run of text between the bytes stop() names and bytes outside ASCII: a raw line holds it
-// whole wherever the full path finds text.
+// whole wherever the matcher finds text.
 template <typename Stop>
 std::string LongestRun(std::string_view text, Stop stop)
 {
