@@ -2,7 +2,7 @@
 // Finds, in a buffer of whole lines as read from a file, the lines that may match, before any of them
 // is split: a search without regard to ASCII case for the matcher's anchors (LineMatcher::Anchors).
 // It never drops a line that the split and the matcher could match. The bytes they change before they
-// compares are covered so: a buffer holding a NUL byte (dropped by the split, so it can join text) is
+// compare are covered so: a buffer holding a NUL byte (dropped by the split, so it can join text) is
 // given back whole; "İ" (U+0130) and "K" (U+212A), whose lower case is ASCII "i" and "k", put their
 // line among the candidates when an anchor holds that letter; and where the matcher drops double
 // quotes inside fields (quotesJoin), a quote run between two bytes an anchor holds does too. Every

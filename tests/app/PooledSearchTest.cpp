@@ -152,7 +152,8 @@ TEST_F(PooledSearch, CancelAtAnyMomentKeepsAnInOrderPrefix)
 TEST_F(PooledSearch, WorkersHaveStoppedWhenTheReportShows)
 {
     for (int k = 0; k < 200; ++k) {
-        const std::string name = "f" + std::to_string(1000 + k) + ".csv";
+        const std::string number = std::to_string(1000 + k); // a named string: GCC 12 warns falsely on "f" + temporary
+        const std::string name = "f" + number + ".csv";
         if (k % 10 == 5)
             ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / name).c_str()), 0);
         else

@@ -310,8 +310,10 @@ TEST(SearchPool, TheBudgetHoldsBackResultsPastIt)
     for (const Case& c : cases) {
         TempDir dir;
         std::vector<std::string> files;
-        for (int k = 0; k < c.files; ++k)
-            files.push_back(dir.Write("f" + std::to_string(100 + k) + ".csv", c.bytes));
+        for (int k = 0; k < c.files; ++k) {
+            const std::string number = std::to_string(100 + k); // a named string: GCC 12 warns falsely on "f" + temporary
+            files.push_back(dir.Write("f" + number + ".csv", c.bytes));
+        }
         // What the piece the caller waits for holds, with at most one more begun beside it.
         int64_t unit = 0;
         {
