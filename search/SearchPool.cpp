@@ -123,7 +123,7 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
     shape.pieceBytes = std::max<uint64_t>(shape.pieceBytes, 1);
     shape.window = std::max<size_t>(shape.window, 1);
     core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape);
-    if (workers < 2 || core_->files.empty())
+    if (core_->files.empty())
         return;
     const auto count = [this](int change) {
         {

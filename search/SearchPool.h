@@ -2,9 +2,9 @@
 // Searches a list of files on worker threads, one per core, ahead of the caller, and hands the results
 // back strictly in list order, a piece of a file at a time. A worker opens each file once and reads its
 // title line; files whose data are larger than a piece are then cut into pieces at plain byte offsets,
-// all read through that one descriptor, and the searcher finds the line starts. With one worker it
-// searches on the caller's thread instead, whole files at a time, exactly as a plain loop over
-// FileSearcher would.
+// all read through that one descriptor, and the searcher finds the line starts. One worker is a thread
+// like any other, so the caller only ever waits; only when the system gives no thread at all does the
+// caller search itself, whole files at a time, exactly as a plain loop over FileSearcher would.
 //
 // The caller (one thread) takes file 0's pieces from 0 up to the one marked last, then file 1's, and so
 // on; it may stop at any point. Workers never take a new file more than `window` files ahead of the
@@ -33,8 +33,8 @@ public:
         // For tests: called on a worker just before it reads a piece; it may block, or change the file.
         std::function<void(size_t file, size_t piece)> beforePiece;
     };
-    // Called on the caller's thread with the hits of the piece so far: for every read when the caller
-    // searches, else once after a piece with lines. Returns false to stop the search.
+    // Called on the caller's thread with the hits of the piece so far: once after a piece with lines, or
+    // for every read when the caller searches. Returns false to stop the search.
     using Poll = PieceSearcher::Poll;
     // Called on the caller's thread at least every waitMs while it waits for a piece; returns false to
     // stop the search.
