@@ -58,8 +58,8 @@ struct SearchPool::Core {
         size_t next = 1, pieces = 1; // the next piece to begin, and the file's pieces
     };
 
-    Core(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, const Shape& shape)
-        : plan(plan), files(std::move(files)), keepRows(keepRows), shape(shape), state(this->files.size())
+    Core(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, const Shape& shape, bool lone)
+        : plan(plan), files(std::move(files)), keepRows(keepRows), shape(shape), lone(lone), state(this->files.size())
     {
     }
 
@@ -72,6 +72,7 @@ struct SearchPool::Core {
     PieceSlot* Slot(size_t file, size_t piece);
     void DropRest(size_t file);
     void Wake();
+    void WakeCallerToWait();
     void Stop();
     bool Over() const { return heldBytes.load() >= shape.budgetBytes; }
 
@@ -84,6 +85,10 @@ struct SearchPool::Core {
     const std::vector<std::string> files;
     const int64_t keepRows;
     const Shape shape;
+    // One worker shares its CPU with the caller: waking the caller for every piece would switch the CPU
+    // between them at every piece, so it is woken only when the worker stops, and else takes what is
+    // done at the end of each of its timed waits.
+    const bool lone;
 
     // Files and pieces are claimed and handed over through atomics; the lock guards rest, redo, the
     // parts of cut files and the sleeps.
@@ -122,7 +127,7 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
     const int workers = shape.workers > 0 ? std::min(shape.workers, kMaxWorkers) : CoreWorkers();
     shape.pieceBytes = std::max<uint64_t>(shape.pieceBytes, 1);
     shape.window = std::max<size_t>(shape.window, 1);
-    core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape);
+    core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape, workers == 1);
     if (core_->files.empty())
         return;
     const auto count = [this](int change) {
@@ -266,6 +271,13 @@ bool SearchPool::Core::WorthWaking() const
     return heldBytes.load() <= room && file + slack <= TargetFile() + shape.window;
 }
 
+// Under the lock, before a worker sleeps: a lone worker's caller has not been woken for what is done.
+void SearchPool::Core::WakeCallerToWait()
+{
+    if (lone)
+        callerWake.notify_one();
+}
+
 void SearchPool::Core::Wake()
 {
     if (idle.load() == 0)
@@ -324,6 +336,7 @@ void SearchPool::Core::Work(std::shared_ptr<Core> core)
                     return;
                 }
                 c.settled.notify_all();
+                c.WakeCallerToWait();
                 c.workerWake.wait(lock);
             }
             --c.idle;
@@ -369,6 +382,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
             ++idle;
             const auto at = paused.insert(Pack(job.file, job.piece));
             settled.notify_all();
+            WakeCallerToWait();
             workerWake.wait(lock, [&] { return !Over() || IsTarget(job) || !redo.empty() || f.dropped || cancel.load(); });
             dropped = f.dropped;
             paused.erase(at);
@@ -421,7 +435,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
             return;
         }
         slot->done.store(true);
-        if (IsTarget(job))
+        if (IsTarget(job) && !lone)
             callerWake.notify_one();
     }
 }
