@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <set>
 #include <mutex>
@@ -36,6 +37,7 @@ struct SearchPool::Core {
     struct PieceSlot {
         FileResult result;
         std::atomic<bool> done{false}; // set once result is whole; the caller may then take it
+        std::atomic<int64_t> hitsSoFar{0}; // while it is searched, for the caller's count as it waits
         int64_t bytes = 0;             // what result adds to heldBytes
         uint64_t end = 0;              // the piece's end, set before done
         uint64_t begin = 0;            // a line start to search the piece from again, when lineStart
@@ -125,7 +127,9 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
     : inline_(plan)
 {
     const int workers = shape.workers > 0 ? std::min(shape.workers, kMaxWorkers) : CoreWorkers();
-    shape.pieceBytes = std::max<uint64_t>(shape.pieceBytes, 1);
+    // A lone worker reads whole files, as one thread alone reads fastest: pieces buy it no parallel
+    // work, and each costs a hand-over.
+    shape.pieceBytes = workers == 1 ? std::numeric_limits<uint64_t>::max() : std::max<uint64_t>(shape.pieceBytes, 1);
     shape.window = std::max<size_t>(shape.window, 1);
     core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape, workers == 1);
     if (core_->files.empty())
@@ -370,6 +374,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
 
     int64_t counted = 0; // the bytes of local now in heldBytes
     const auto poll = [&](int64_t) {
+        slot->hitsSoFar.store(local.hits, std::memory_order_relaxed);
         const int64_t now = Bytes(local);
         heldBytes += now - counted;
         counted = now;
@@ -463,13 +468,16 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const 
         Core::PieceSlot* slot = c.Slot(file, piece);
         // The worker that finishes the piece looks at the target after marking it done, and notifies
         // under the lock: looking again here cannot miss it.
+        int64_t shown = 0;
         while (!(slot && slot->done.load()) && !c.cancel.load()) {
             c.callerWake.wait_for(lock, std::chrono::milliseconds(waitMs));
             slot = c.Slot(file, piece);
             if (slot && slot->done.load())
                 break;
+            const int64_t hits = slot ? slot->hitsSoFar.load(std::memory_order_relaxed) : 0;
             lock.unlock();
-            const bool go = wait();
+            // The count goes on while a long piece is searched.
+            const bool go = hits > shown ? poll(shown = hits) : wait();
             lock.lock();
             if (!go)
                 break;

@@ -172,20 +172,18 @@ TEST_F(SearchCommand, FolderLimitReport)
 
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
-    // Lines of 7 bytes: a piece of 7000 bytes holds 1000 of them.
     std::string bytes = "N\n";
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 1000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
-    const std::string first = dir.Write("a.csv", bytes);
-    dir.Write("b.csv", "N\n1\n");
-    // The one worker's read of the second piece blocks (a stalled mount, say); Cancel is pressed once
-    // the first piece is shown, while the window waits for the second.
+    dir.Write("a.csv", bytes);
+    const std::string blocking = dir.Write("b.csv", "N\n1\n");
+    // The one worker's read of the second file blocks (a stalled mount, say); Cancel is pressed once
+    // the first file is shown, while the window waits for the second.
     Gate gate;
     std::atomic<bool> blocked{false};
     w.searchshape.workers = 1;
-    w.searchshape.pieceBytes = 7000;
-    w.searchshape.beforePiece = [&](size_t file, size_t piece) {
-        if (file == 0 && piece == 1) {
+    w.searchshape.beforePiece = [&](size_t file, size_t) {
+        if (file == 1) {
             blocked = true;
             gate.Pass();
         }
@@ -212,7 +210,7 @@ TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
     EXPECT_EQ(rows[2][1], "100000");
     EXPECT_EQ(rows[1001][0], "1001");
     EXPECT_EQ(rows[1001][1], "100999");
-    EXPECT_EQ(w.currentfile, first);
+    EXPECT_EQ(w.currentfile, blocking);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.cancelled);
 }

@@ -515,9 +515,9 @@ TEST(SearchPool, AReadThatFailsInALaterPieceEndsTheFileWithItsError)
     EXPECT_EQ(pool.HeldBytes(), 0); // the pieces let go are no longer counted
 }
 
-// One worker is a thread of its own: the caller only takes results, polls and waits, so a read that
-// blocks holds neither the caller, who stops waiting when told, nor the pool's end; and a poll that
-// says stop after a piece ends the search there.
+// One worker is a thread of its own that reads whole files: the caller only takes results, polls and
+// waits, so a read that blocks holds neither the caller, who stops waiting when told, nor the pool's
+// end; and a poll that says stop ends the search.
 TEST(SearchPool, OneWorkerSearchesOffTheCallersThread)
 {
     TempDir dir;
@@ -556,11 +556,8 @@ TEST(SearchPool, OneWorkerSearchesOffTheCallersThread)
     gate.Open();
     EXPECT_TRUE(SearchPool::WaitForWorkers(std::chrono::seconds(30)));
 
-    SearchPool pool(Plan("rome"), {files[0]}, 1 << 30, Shape(1, 4096));
+    SearchPool pool(Plan("rome"), files, 1 << 30, Shape(1, 4096));
     bool last = false;
-    const FileResult& first = pool.Take(0, 0, kGo, kWait, last);
-    ASSERT_FALSE(last);
-    EXPECT_EQ(first.records, 1);
-    EXPECT_FALSE(first.stopped);
-    EXPECT_TRUE(pool.Take(0, 1, [](int64_t) { return false; }, kWait, last).stopped);
+    EXPECT_TRUE(pool.Take(0, 0, [](int64_t) { return false; }, kWait, last).stopped);
+    EXPECT_TRUE(last); // a lone worker reads whole files
 }
