@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <set>
 #include <mutex>
@@ -36,6 +37,7 @@ struct SearchPool::Core {
     struct PieceSlot {
         FileResult result;
         std::atomic<bool> done{false}; // set once result is whole; the caller may then take it
+        std::atomic<int64_t> hitsSoFar{0}; // while it is searched, for the caller's count as it waits
         int64_t bytes = 0;             // what result adds to heldBytes
         uint64_t end = 0;              // the piece's end, set before done
         uint64_t begin = 0;            // a line start to search the piece from again, when lineStart
@@ -58,8 +60,8 @@ struct SearchPool::Core {
         size_t next = 1, pieces = 1; // the next piece to begin, and the file's pieces
     };
 
-    Core(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, const Shape& shape)
-        : plan(plan), files(std::move(files)), keepRows(keepRows), shape(shape), state(this->files.size())
+    Core(const SearchPlan& plan, std::vector<std::string> files, int64_t keepRows, const Shape& shape, bool lone)
+        : plan(plan), files(std::move(files)), keepRows(keepRows), shape(shape), lone(lone), state(this->files.size())
     {
     }
 
@@ -72,6 +74,7 @@ struct SearchPool::Core {
     PieceSlot* Slot(size_t file, size_t piece);
     void DropRest(size_t file);
     void Wake();
+    void WakeCallerToWait();
     void Stop();
     bool Over() const { return heldBytes.load() >= shape.budgetBytes; }
 
@@ -84,6 +87,10 @@ struct SearchPool::Core {
     const std::vector<std::string> files;
     const int64_t keepRows;
     const Shape shape;
+    // One worker shares its CPU with the caller: waking the caller for every piece would switch the CPU
+    // between them at every piece, so it is woken only when the worker stops, and else takes what is
+    // done at the end of each of its timed waits.
+    const bool lone;
 
     // Files and pieces are claimed and handed over through atomics; the lock guards rest, redo, the
     // parts of cut files and the sleeps.
@@ -120,10 +127,12 @@ SearchPool::SearchPool(const SearchPlan& plan, std::vector<std::string> files, i
     : inline_(plan)
 {
     const int workers = shape.workers > 0 ? std::min(shape.workers, kMaxWorkers) : CoreWorkers();
-    shape.pieceBytes = std::max<uint64_t>(shape.pieceBytes, 1);
+    // A lone worker reads whole files, as one thread alone reads fastest: pieces buy it no parallel
+    // work, and each costs a hand-over.
+    shape.pieceBytes = workers == 1 ? std::numeric_limits<uint64_t>::max() : std::max<uint64_t>(shape.pieceBytes, 1);
     shape.window = std::max<size_t>(shape.window, 1);
-    core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape);
-    if (workers < 2 || core_->files.empty())
+    core_ = std::make_shared<Core>(plan, std::move(files), keepRows, shape, workers == 1);
+    if (core_->files.empty())
         return;
     const auto count = [this](int change) {
         {
@@ -266,6 +275,13 @@ bool SearchPool::Core::WorthWaking() const
     return heldBytes.load() <= room && file + slack <= TargetFile() + shape.window;
 }
 
+// Under the lock, before a worker sleeps: a lone worker's caller has not been woken for what is done.
+void SearchPool::Core::WakeCallerToWait()
+{
+    if (lone)
+        callerWake.notify_one();
+}
+
 void SearchPool::Core::Wake()
 {
     if (idle.load() == 0)
@@ -324,6 +340,7 @@ void SearchPool::Core::Work(std::shared_ptr<Core> core)
                     return;
                 }
                 c.settled.notify_all();
+                c.WakeCallerToWait();
                 c.workerWake.wait(lock);
             }
             --c.idle;
@@ -357,6 +374,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
 
     int64_t counted = 0; // the bytes of local now in heldBytes
     const auto poll = [&](int64_t) {
+        slot->hitsSoFar.store(local.hits, std::memory_order_relaxed);
         const int64_t now = Bytes(local);
         heldBytes += now - counted;
         counted = now;
@@ -369,6 +387,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
             ++idle;
             const auto at = paused.insert(Pack(job.file, job.piece));
             settled.notify_all();
+            WakeCallerToWait();
             workerWake.wait(lock, [&] { return !Over() || IsTarget(job) || !redo.empty() || f.dropped || cancel.load(); });
             dropped = f.dropped;
             paused.erase(at);
@@ -421,7 +440,7 @@ void SearchPool::Core::Search(const Job& job, FileSearcher& searcher, FileResult
             return;
         }
         slot->done.store(true);
-        if (IsTarget(job))
+        if (IsTarget(job) && !lone)
             callerWake.notify_one();
     }
 }
@@ -449,13 +468,16 @@ FileResult& SearchPool::Take(size_t file, size_t piece, const Poll& poll, const 
         Core::PieceSlot* slot = c.Slot(file, piece);
         // The worker that finishes the piece looks at the target after marking it done, and notifies
         // under the lock: looking again here cannot miss it.
+        int64_t shown = 0;
         while (!(slot && slot->done.load()) && !c.cancel.load()) {
             c.callerWake.wait_for(lock, std::chrono::milliseconds(waitMs));
             slot = c.Slot(file, piece);
             if (slot && slot->done.load())
                 break;
+            const int64_t hits = slot ? slot->hitsSoFar.load(std::memory_order_relaxed) : 0;
             lock.unlock();
-            const bool go = wait();
+            // The count goes on while a long piece is searched.
+            const bool go = hits > shown ? poll(shown = hits) : wait();
             lock.lock();
             if (!go)
                 break;

@@ -2,9 +2,9 @@
 // Searches a list of files on worker threads, one per core, ahead of the caller, and hands the results
 // back strictly in list order, a piece of a file at a time. A worker opens each file once and reads its
 // title line; files whose data are larger than a piece are then cut into pieces at plain byte offsets,
-// all read through that one descriptor, and the searcher finds the line starts. With one worker it
-// searches on the caller's thread instead, whole files at a time, exactly as a plain loop over
-// FileSearcher would.
+// all read through that one descriptor, and the searcher finds the line starts. One worker is a thread
+// like any other that reads whole files, so the caller only ever waits; only when the system gives no thread at all does the
+// caller search itself, whole files at a time, exactly as a plain loop over FileSearcher would.
 //
 // The caller (one thread) takes file 0's pieces from 0 up to the one marked last, then file 1's, and so
 // on; it may stop at any point. Workers never take a new file more than `window` files ahead of the
@@ -27,14 +27,15 @@ class SearchPool {
 public:
     struct Shape {
         int workers = 0;                       // 0: one per core, at most 16
-        uint64_t pieceBytes = uint64_t{1} << 20;
+        uint64_t pieceBytes = uint64_t{1} << 20; // one worker reads whole files
         int64_t budgetBytes = int64_t{16} << 20;
         size_t window = 1024;                  // files a worker may be ahead of the caller
         // For tests: called on a worker just before it reads a piece; it may block, or change the file.
         std::function<void(size_t file, size_t piece)> beforePiece;
     };
-    // Called on the caller's thread with the hits of the piece so far: for every read when the caller
-    // searches, else once after a piece with lines. Returns false to stop the search.
+    // Called on the caller's thread with the hits of the piece so far: while it waits for a piece whose
+    // count grew, once after a piece with lines, or for every read when the caller searches. Returns
+    // false to stop the search.
     using Poll = PieceSearcher::Poll;
     // Called on the caller's thread at least every waitMs while it waits for a piece; returns false to
     // stop the search.

@@ -1,3 +1,4 @@
+#include "Gate.h"
 #include "SearchFixture.h"
 
 #include "kit/core/CodePage.h"
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -169,27 +172,45 @@ TEST_F(SearchCommand, FolderLimitReport)
 
 TEST_F(SearchCommand, CancelStopsReadingAndKeepsTheHitsSoFar)
 {
-    // The cancel test comes after the lines each read of the searcher completes: lines of 7 bytes here.
     std::string bytes = "N\n";
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 1000; ++i)
         bytes += std::to_string(100000 + i) + "\n";
-    const std::string first = dir.Write("a.csv", bytes);
-    dir.Write("b.csv", "N\n1\n");
-    // One worker searches on the window's thread, with a cancel test for every read.
+    dir.Write("a.csv", bytes);
+    const std::string blocking = dir.Write("b.csv", "N\n1\n");
+    // The one worker's read of the second file blocks (a stalled mount, say); Cancel is pressed once
+    // the first file is shown, while the window waits for the second.
+    Gate gate;
+    std::atomic<bool> blocked{false};
     w.searchshape.workers = 1;
-    kit::Progress::CancelAfterTests(2);
+    w.searchshape.beforePiece = [&](size_t file, size_t) {
+        if (file == 1) {
+            blocked = true;
+            gate.Pass();
+        }
+    };
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* progress = w.findChild<kit::Progress*>();
+        if (blocked.load() && w.recordssearched > 0 && progress && progress->isVisible()) {
+            user.stop();
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        }
+    });
+    user.start(0);
     Search("*");
-    kit::Progress::CancelAfterTests(0);
-    const int64_t read = w.recordssearched; // the lines the first two reads completed
-    EXPECT_GE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) - 1);
-    EXPECT_LE(read, 2 * static_cast<int64_t>(FileSearcher::kReadBytes / 7) + 1);
+    user.stop();
+    const bool stillReading = SearchPool::RunningWorkers() > 0;
+    gate.Open();
+    EXPECT_TRUE(stillReading); // the search ended without waiting for the worker
+    EXPECT_TRUE(SearchPool::WaitForWorkers(std::chrono::seconds(30)));
+    EXPECT_EQ(w.recordssearched, 1000);
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), static_cast<size_t>(read) + 3); // file row, titles, the lines read, closing row
+    ASSERT_EQ(rows.size(), 1003u); // file row, titles, the lines read, closing row
     EXPECT_EQ(rows[2][0], "2");
     EXPECT_EQ(rows[2][1], "100000");
-    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][0], std::to_string(read + 1));
-    EXPECT_EQ(rows[static_cast<size_t>(read) + 1][1], std::to_string(100000 + read - 1));
-    EXPECT_EQ(w.currentfile, first);
+    EXPECT_EQ(rows[1001][0], "1001");
+    EXPECT_EQ(rows[1001][1], "100999");
+    EXPECT_EQ(w.currentfile, blocking);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Search canceled by user &&[* Results are incomplete!] &&"});
     EXPECT_FALSE(w.cancelled);
 }
@@ -198,8 +219,8 @@ TEST_F(SearchCommand, CancelIsHeardBetweenFilesThatHoldOnlyTitles)
 {
     for (int i = 0; i < 20; ++i)
         dir.Write(std::to_string(100 + i).append(".csv"), "Name,City\n");
-    // On the window's thread, files without data lines give no cancel test of their own: only the
-    // check between files can hear the press.
+    // Files without data lines give no poll of their own: the press is heard between files, or while
+    // the window waits for one.
     w.searchshape.workers = 1;
     // Pressed once the progress text names a file, so after the walk and before any later file.
     std::string pressedAt;

@@ -237,32 +237,6 @@ TEST(SearchPool, AStopAtAnyMomentShowsAPrefix)
     }
 }
 
-TEST(SearchPool, OneWorkerPollsOnTheCallersThreadAndStopsWhenTold)
-{
-    TempDir dir;
-    std::string bytes = "N\n";
-    for (int i = 0; i < 40000; ++i) // several reads of the searcher
-        bytes += std::to_string(100000 + i) + "\n";
-    const std::vector<std::string> files = {dir.Write("a.csv", bytes)};
-    SearchPool pool(Plan("*"), files, 100, Shape(1, 1));
-    const auto caller = std::this_thread::get_id();
-    int polls = 0;
-    int64_t seen = 0;
-    bool last = false;
-    const auto poll = [&](int64_t hits) {
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        EXPECT_GT(hits, seen);
-        seen = hits;
-        return ++polls < 2;
-    };
-    FileResult& r = pool.Take(0, 0, poll, [] { return true; }, last);
-    EXPECT_TRUE(last); // one worker reads whole files
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(polls, 2);
-    EXPECT_EQ(r.records, seen);
-    EXPECT_LT(r.records, 40000);
-}
-
 TEST(SearchPool, WorkersFollowTheCpusThisProcessMayUse)
 {
     cpu_set_t saved;
@@ -541,4 +515,51 @@ TEST(SearchPool, AReadThatFailsInALaterPieceEndsTheFileWithItsError)
     EXPECT_EQ(next.error, 0);
     pool.WaitSettled();
     EXPECT_EQ(pool.HeldBytes(), 0); // the pieces let go are no longer counted
+}
+
+// One worker is a thread of its own that reads whole files: the caller only takes results, polls and
+// waits, so a read that blocks holds neither the caller, who stops waiting when told, nor the pool's
+// end; and a poll that says stop ends the search.
+TEST(SearchPool, OneWorkerSearchesOffTheCallersThread)
+{
+    TempDir dir;
+    const std::vector<std::string> files = {dir.Write("big.csv", "t\n" + std::string(5000, 'x') + "\nrome,1\n" + std::string(9000, 'y') + "\nrome,2\n"),
+                                            dir.Write("b.csv", "t\nrome\n")};
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller{false};
+    Gate gate;
+    auto shape = Shape(1, 4096);
+    shape.beforePiece = [&](size_t file, size_t) {
+        if (std::this_thread::get_id() == caller)
+            onCaller = true;
+        if (file == 1)
+            gate.Pass();
+    };
+    const auto onCallersThread = [&](int64_t) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        return true;
+    };
+    {
+        const Transcript want = PlainLoop(Plan("rome"), {files[0]}, 1 << 30);
+        SearchPool pool(Plan("rome"), files, 1 << 30, shape);
+        const Transcript got = Take(pool, 1, 1 << 30, onCallersThread);
+        ExpectSame(got, want, "the file before the blocked one");
+        bool last = false;
+        int waits = 0;
+        const FileResult& r = pool.Take(1, 0, onCallersThread, [&] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            return ++waits < 3;
+        }, last);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.records, 0);
+    }
+    EXPECT_FALSE(onCaller.load());
+    EXPECT_GE(SearchPool::RunningWorkers(), 1);
+    gate.Open();
+    EXPECT_TRUE(SearchPool::WaitForWorkers(std::chrono::seconds(30)));
+
+    SearchPool pool(Plan("rome"), files, 1 << 30, Shape(1, 4096));
+    bool last = false;
+    EXPECT_TRUE(pool.Take(0, 0, [](int64_t) { return false; }, kWait, last).stopped);
+    EXPECT_TRUE(last); // a lone worker reads whole files
 }
