@@ -3,8 +3,8 @@
 // back strictly in list order, a piece of a file at a time. A worker opens each file once and reads its
 // title line; files whose data are larger than a piece are then cut into pieces at plain byte offsets,
 // all read through that one descriptor, and the searcher finds the line starts. One worker is a thread
-// like any other that reads whole files, so the caller only ever waits; only when the system gives no thread at all does the
-// caller search itself, whole files at a time, exactly as a plain loop over FileSearcher would.
+// like any other, reading whole files, so the caller only ever waits; only when the system gives no
+// thread at all does the caller search itself, exactly as a plain loop over FileSearcher would.
 //
 // The caller (one thread) takes file 0's pieces from 0 up to the one marked last, then file 1's, and so
 // on; it may stop at any point. Workers never take a new file more than `window` files ahead of the

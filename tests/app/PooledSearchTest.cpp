@@ -1,5 +1,5 @@
-// The search with its files read on worker threads against the same search on the window's thread
-// alone: the same boxes in the same order and moments, texts, counts and grid.
+// The search with its files read by many workers against the same search read by one: the same boxes
+// in the same order and moments, texts, counts and grid.
 #include "FailReads.h"
 #include "Gate.h"
 #include "RandomTree.h"
