@@ -79,15 +79,11 @@ std::string_view FileSearcher::LineAt(size_t begin, size_t end)
 
 void FileSearcher::SearchPiece(const CsvFile& file, const FilePiece& piece, FileResult& out, const Poll& poll)
 {
-    out.Clear();
-    out.opened = true;
-    if (piece.begin == 0)
-        out.titles = file.titles;
+    bool atLineStart;
+    const uint64_t start = BeginPiece(file, piece, out, atLineStart);
     delim_ = file.delimiter;
     lines_->SetDelimiter(delim_);
     prefilter_.SetDelimiter(delim_);
-    bool atLineStart;
-    const uint64_t start = StartOf(file, piece, atLineStart);
     if (!(titlesRead_ && buf_.MoveTo(file.fd, start)))
         buf_.Start(file.fd, start);
     titlesRead_ = false;

@@ -40,11 +40,16 @@ public:
     }
 
 protected:
-    // Where the piece's reading begins, and whether that is a line's start already: the piece that
-    // holds the title line's end begins at the first data line; any other, unless known to begin at a
-    // line start, at the byte before it, so that a line beginning exactly at its start is its own.
-    static uint64_t StartOf(const CsvFile& file, const FilePiece& piece, bool& atLineStart)
+    // Clears out for the piece, with the titles when it is the first, and gives where the piece's
+    // reading begins and whether that is a line's start already: the piece that holds the title line's
+    // end begins at the first data line; any other, unless known to begin at a line start, at the byte
+    // before it, so that a line beginning exactly at its start is its own.
+    static uint64_t BeginPiece(const CsvFile& file, const FilePiece& piece, FileResult& out, bool& atLineStart)
     {
+        out.Clear();
+        out.opened = true;
+        if (piece.begin == 0)
+            out.titles = file.titles;
         atLineStart = piece.lineStart || piece.begin <= file.dataBegin;
         return atLineStart ? std::max(piece.begin, file.dataBegin) : piece.begin - 1;
     }

@@ -37,12 +37,8 @@ bool ReferenceSearcher::ReadTitles(CsvFile& file, FileResult&, const Poll&)
 
 void ReferenceSearcher::SearchPiece(const CsvFile& file, const FilePiece& piece, FileResult& out, const Poll& poll)
 {
-    out.Clear();
-    out.opened = true;
-    if (piece.begin == 0)
-        out.titles = file.titles;
     bool atLineStart;
-    in_.Borrow(file.fd, StartOf(file, piece, atLineStart));
+    in_.Borrow(file.fd, BeginPiece(file, piece, out, atLineStart));
     if (!atLineStart)
         in_.GetLine(rawline_); // the line that holds the byte before the piece is not the piece's
     out.from = out.to = std::min(in_.Tell(), piece.end);
