@@ -51,6 +51,15 @@ SearchPlan Plan(const std::string& criteria)
     return p;
 }
 
+// A title line "n", then count data lines of 7 bytes each.
+std::string NumberedLines(int count)
+{
+    std::string bytes = "n\n";
+    for (int i = 0; i < count; ++i)
+        bytes += std::to_string(100000 + i) + "\n";
+    return bytes;
+}
+
 } // namespace
 
 TEST(FileSearcher, PiecesCutAtAnyByteReadEveryDataLineOnce)
@@ -104,10 +113,7 @@ TEST(FileSearcher, APollThatSaysStopEndsTheReadAfterThatStretch)
     // Lines of 7 bytes: the fast searcher polls after the lines each read of kReadBytes completes, the
     // reference searcher after every line.
     TempDir dir;
-    std::string bytes = "n\n";
-    for (int i = 0; i < 40000; ++i)
-        bytes += std::to_string(100000 + i) + "\n";
-    const std::string file = dir.Write("f.csv", bytes);
+    const std::string file = dir.Write("f.csv", NumberedLines(40000));
     const int64_t stretch = FileSearcher::kReadBytes / 7;
     FileSearcher fast(Plan("*"));
     ReferenceSearcher reference(Plan("*"));
@@ -189,10 +195,7 @@ TEST(FileSearcher, ALongLineIsPolledOnceAReadAndReadOnlyByThePieceThatHoldsItsSt
 TEST(FileSearcher, APollThatLowersTheRowsKeptStopsBuildingRows)
 {
     TempDir dir;
-    std::string bytes = "n\n";
-    for (int i = 0; i < 40000; ++i)
-        bytes += std::to_string(100000 + i) + "\n";
-    const std::string file = dir.Write("f.csv", bytes);
+    const std::string file = dir.Write("f.csv", NumberedLines(40000));
     for (const std::string criteria : {"*", "1"}) {
         FileSearcher s(Plan(criteria));
         FilePiece piece;
