@@ -65,7 +65,7 @@ if [ "$sanitizers" = 1 ]; then
 
   # Only the tests that start threads, the pool's and the window's pooled search: the others start none.
   await configure-tsan quiet
-  cmake --build "$tsan" -j"$jobs" --target search_tests app_tests
+  cmake --build "$tsan" -j"$jobs" --target search_threads_tests app_threads_tests
   begin tsan-tests env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$tsan" --output-on-failure -j"$jobs" -R '_threads'
 fi
